@@ -1,0 +1,12 @@
+#pragma once
+
+// The password of the name database, a setting of the build. Hand it only to the database
+// layer; never show, log or write it.
+
+#include <string_view>
+
+namespace namedb {
+
+std::string_view buildDatabasePassword();
+
+} // namespace namedb

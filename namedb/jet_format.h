@@ -1,0 +1,129 @@
+#pragma once
+
+// Layout constants of the Jet 4.0 file format that the writer, the header codec and the
+// reader's checks share. Offsets are within a 4096-byte page.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace namedb::jet {
+
+inline constexpr std::size_t kPageSize = 4096;
+
+enum PageType : std::uint8_t {
+    kPageDatabaseDefinition = 0x00,
+    kPageData = 0x01,
+    kPageTableDefinition = 0x02,
+    kPageUsageBitmap = 0x05,
+};
+
+// Fixed pages.
+inline constexpr std::uint32_t kHeaderPage = 0;
+inline constexpr std::uint32_t kGlobalUsageMapPage = 1;
+inline constexpr std::uint32_t kCatalogDefinitionPage = 2;
+
+// Page 0.
+inline constexpr std::size_t kHeaderMagicOffset = 0x04;
+inline constexpr std::size_t kHeaderVersionOffset = 0x14;
+inline constexpr std::size_t kHeaderMaskedOffset = 0x18;
+inline constexpr std::size_t kHeaderMaskedLengthJet4 = 128;
+inline constexpr std::size_t kHeaderMaskedLengthJet3 = 126;
+inline constexpr std::size_t kHeaderCodePageOffset = 0x3C;
+inline constexpr std::size_t kHeaderDbKeyOffset = 0x3E;
+inline constexpr std::size_t kHeaderPasswordOffset = 0x42;
+inline constexpr std::size_t kHeaderPasswordLengthJet4 = 40;
+inline constexpr std::size_t kHeaderPasswordLengthJet3 = 20;
+inline constexpr std::size_t kHeaderSortOrderOffset = 0x6E;
+inline constexpr std::size_t kHeaderCreationDateOffset = 0x72;
+inline constexpr std::uint32_t kHeaderMaskKey = 0x6B39DAC7;
+inline constexpr std::size_t kMaxPasswordUnits = 20;
+
+// Data pages.
+inline constexpr std::size_t kDataFreeSpaceOffset = 2;
+inline constexpr std::size_t kDataOwnerOffset = 4;
+inline constexpr std::size_t kDataRowCountOffset = 12;
+inline constexpr std::size_t kDataRowTableOffset = 14;
+inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
+inline constexpr std::uint16_t kRowFlagDeleted = 0x8000;
+inline constexpr std::uint16_t kRowFlagOverflow = 0x4000;
+// The row byte of a page/row pointer is 8 bits wide.
+inline constexpr std::size_t kMaxRowsPerPage = 255;
+inline constexpr std::uint32_t kLvalPageOwner = 0x4C41564C; // "LVAL"
+
+// Table definition pages.
+inline constexpr std::size_t kTdefNextPageOffset = 4;
+inline constexpr std::size_t kTdefLengthOffset = 8;
+inline constexpr std::size_t kTdefMagicOffset = 12;
+inline constexpr std::size_t kTdefRowCountOffset = 16;
+inline constexpr std::size_t kTdefAutonumberFlagOffset = 24;
+inline constexpr std::size_t kTdefTableTypeOffset = 40;
+inline constexpr std::size_t kTdefMaxColumnsOffset = 41;
+inline constexpr std::size_t kTdefVarColumnsOffset = 43;
+inline constexpr std::size_t kTdefColumnsOffset = 45;
+inline constexpr std::size_t kTdefIndexesOffset = 47;
+inline constexpr std::size_t kTdefRealIndexesOffset = 51;
+inline constexpr std::size_t kTdefOwnedMapOffset = 55;
+inline constexpr std::size_t kTdefFreeMapOffset = 59;
+inline constexpr std::size_t kTdefHeaderSize = 63;
+inline constexpr std::size_t kTdefIndexSlotSize = 12;
+inline constexpr std::size_t kTdefContinuationDataOffset = 8;
+inline constexpr std::uint32_t kTdefMagic = 1625;
+inline constexpr std::uint8_t kTableTypeUser = 0x4E;
+inline constexpr std::uint8_t kTableTypeSystem = 0x53;
+
+// Column descriptors.
+inline constexpr std::size_t kColumnDescriptorSize = 25;
+inline constexpr std::size_t kColumnTypeOffset = 0;
+inline constexpr std::size_t kColumnMagicOffset = 1;
+inline constexpr std::size_t kColumnNumberOffset = 5;
+inline constexpr std::size_t kColumnVarIndexOffset = 7;
+inline constexpr std::size_t kColumnUnknownOffset = 9;
+inline constexpr std::size_t kColumnSortOrderOffset = 11;
+inline constexpr std::size_t kColumnFlagsOffset = 15;
+inline constexpr std::size_t kColumnExtFlagsOffset = 16;
+inline constexpr std::size_t kColumnFixedOffsetOffset = 21;
+inline constexpr std::size_t kColumnLengthOffset = 23;
+inline constexpr std::uint8_t kColumnFlagFixed = 0x01;
+inline constexpr std::uint8_t kColumnFlagUpdatable = 0x02;
+inline constexpr std::uint8_t kColumnFlagSystem = 0x10;
+inline constexpr std::uint8_t kColumnExtFlagCompressed = 0x01;
+inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
+
+// Long values (Memo, OLE).
+inline constexpr std::size_t kLongValueHeaderSize = 12;
+inline constexpr std::uint8_t kLongValueInline = 0x80;
+inline constexpr std::uint8_t kLongValueSingleRow = 0x40;
+inline constexpr std::uint8_t kLongValueChain = 0x00;
+
+// Usage maps.
+inline constexpr std::uint8_t kUsageMapInline = 0x00;
+inline constexpr std::uint8_t kUsageMapReference = 0x01;
+inline constexpr std::size_t kUsageMapMinimumRowSize = 69;
+
+enum class ColumnType : std::uint8_t {
+    Boolean = 0x01,
+    Byte = 0x02,
+    Integer = 0x03,
+    Long = 0x04,
+    Currency = 0x05,
+    Single = 0x06,
+    Double = 0x07,
+    DateTime = 0x08,
+    Binary = 0x09,
+    Text = 0x0A,
+    Ole = 0x0B,
+    Memo = 0x0C,
+    Guid = 0x0F,
+    Numeric = 0x10,
+};
+
+// Bytes a fixed-length column takes in a row's fixed area; 0 for variable columns and for
+// Yes/No, whose value lives in the null mask.
+std::size_t fixedSize(ColumnType type);
+bool isVariable(ColumnType type);
+bool isLongValue(ColumnType type);
+
+// Days since 1899-12-30, as Jet stores dates.
+double oleDateFromUnixSeconds(std::int64_t seconds);
+
+} // namespace namedb::jet

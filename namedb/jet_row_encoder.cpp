@@ -1,0 +1,299 @@
+#include "jet_row_encoder.h"
+
+#include "little_endian.h"
+#include "unicode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+namespace namedb::jet {
+
+namespace {
+
+// Column and table names: the format allows 64 characters.
+constexpr std::size_t kMaxNameChars = 64;
+// Longer Memo values go to LVAL pages so that rows stay small.
+constexpr std::size_t kMaxInlineLongValue = 1024;
+// The one-byte text form is only worth it, and only used by the engine, for this range.
+constexpr std::size_t kMinCompressedChars = 3;
+constexpr std::size_t kMaxCompressedChars = 1024;
+constexpr std::size_t kLvalChainLinkSize = 4;
+
+std::string lowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+[[noreturn]] void fail(const TableLayout& layout, std::size_t rowNumber,
+                       const ColumnLayout& column, const std::string& what) {
+    throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
+                        ", column " + column.column.name + ": " + what);
+}
+
+std::u16string toUtf16OrFail(const TableLayout& layout, std::size_t rowNumber,
+                             const ColumnLayout& column, const std::string& text) {
+    auto utf16 = utf8ToUtf16(text);
+    if (!utf16)
+        fail(layout, rowNumber, column, "text is not valid UTF-8");
+    return *utf16;
+}
+
+void append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TableLayout layoutTable(const std::string& tableName, const std::vector<Column>& columns) {
+    const auto nameLength = utf8ToUtf16(tableName);
+    if (tableName.empty() || !nameLength || nameLength->size() > kMaxNameChars)
+        throw JetWriteError("invalid table name '" + tableName + "'");
+    if (columns.empty())
+        throw JetWriteError("table " + tableName + " has no columns");
+    if (columns.size() > 255)
+        throw JetWriteError("table " + tableName + " has more than 255 columns");
+
+    TableLayout layout;
+    layout.name = tableName;
+    std::vector<std::string> seen;
+    std::uint16_t varCount = 0;
+    std::size_t fixedOffset = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
+        const auto columnName = utf8ToUtf16(column.name);
+        if (column.name.empty() || !columnName || columnName->size() > kMaxNameChars)
+            throw JetWriteError("table " + tableName + ": invalid column name '" + column.name +
+                                "'");
+        const std::string folded = lowerAscii(column.name);
+        if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+            throw JetWriteError("table " + tableName + ": duplicate column " + column.name);
+        seen.push_back(folded);
+
+        switch (column.type) {
+        case ColumnType::Boolean:
+        case ColumnType::Integer:
+        case ColumnType::Long:
+        case ColumnType::DateTime:
+        case ColumnType::Binary:
+        case ColumnType::Text:
+        case ColumnType::Ole:
+        case ColumnType::Memo:
+            break;
+        default:
+            throw JetWriteError("table " + tableName + ", column " + column.name +
+                                ": unsupported column type");
+        }
+        if (column.type == ColumnType::Text && (column.maxChars == 0 || column.maxChars > 255))
+            throw JetWriteError("table " + tableName + ", column " + column.name +
+                                ": Text holds 1 to 255 characters");
+
+        ColumnLayout placed;
+        placed.column = column;
+        placed.number = static_cast<std::uint16_t>(i);
+        placed.compressible = column.type == ColumnType::Text || column.type == ColumnType::Memo;
+        if (isVariable(column.type)) {
+            placed.varIndex = varCount++;
+        } else {
+            placed.varIndex = varCount;
+            placed.fixedOffset = static_cast<std::uint16_t>(fixedOffset);
+            fixedOffset += fixedSize(column.type);
+        }
+        layout.columns.push_back(placed);
+    }
+    layout.fixedAreaSize = fixedOffset;
+    layout.varColumnCount = varCount;
+    return layout;
+}
+
+LongValueStore::LongValueStore(std::uint32_t firstPage)
+    : firstPage_(firstPage), current_(kLvalPageOwner) {}
+
+std::uint32_t LongValueStore::addRow(const std::vector<std::uint8_t>& row) {
+    if (!current_.fits(row.size())) {
+        pages_.push_back(current_.page());
+        current_ = DataPageBuilder(kLvalPageOwner);
+    }
+    const auto number = current_.add(row);
+    return pageRowPointer(firstPage_ + static_cast<std::uint32_t>(pages_.size()), number);
+}
+
+std::vector<std::uint8_t> LongValueStore::store(const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> header(kLongValueHeaderSize, 0);
+    std::uint32_t pointer = 0;
+    std::uint8_t kind = kLongValueSingleRow;
+    if (data.size() <= kMaxRowSize) {
+        pointer = addRow(data);
+    } else {
+        // A chain: each piece starts with the pointer to the next one. Storing the pieces last
+        // first lets every piece know where its successor went.
+        kind = kLongValueChain;
+        constexpr std::size_t pieceSize = kMaxRowSize - kLvalChainLinkSize;
+        std::vector<std::size_t> starts;
+        for (std::size_t start = 0; start < data.size(); start += pieceSize)
+            starts.push_back(start);
+        std::uint32_t next = 0;
+        for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+            const std::size_t length = std::min(pieceSize, data.size() - *it);
+            std::vector<std::uint8_t> piece(kLvalChainLinkSize + length);
+            writeU32(piece, 0, next);
+            std::memcpy(piece.data() + kLvalChainLinkSize, data.data() + *it, length);
+            next = addRow(piece);
+        }
+        pointer = next;
+    }
+    writeU32(header, 0, static_cast<std::uint32_t>(data.size()));
+    header[3] = kind;
+    writeU32(header, 4, pointer);
+    return header;
+}
+
+std::vector<Page> LongValueStore::takePages() {
+    if (!current_.empty()) {
+        pages_.push_back(current_.page());
+        current_ = DataPageBuilder(kLvalPageOwner);
+    }
+    return std::move(pages_);
+}
+
+std::vector<std::uint8_t> encodeText(const std::u16string& text, bool compressible) {
+    std::vector<std::uint8_t> out;
+    const bool oneByte =
+        compressible && text.size() >= kMinCompressedChars && text.size() <= kMaxCompressedChars &&
+        std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x01 && c <= 0xFF; });
+    if (oneByte) {
+        out.reserve(2 + text.size());
+        out.push_back(0xFF);
+        out.push_back(0xFE);
+        for (const char16_t c : text)
+            out.push_back(static_cast<std::uint8_t>(c));
+    } else {
+        out.reserve(2 * text.size());
+        for (const char16_t c : text) {
+            out.push_back(static_cast<std::uint8_t>(c));
+            out.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
+                                    std::size_t rowNumber, LongValueStore& longValues) {
+    if (row.size() != layout.columns.size())
+        throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
+                            ": " + std::to_string(row.size()) + " values for " +
+                            std::to_string(layout.columns.size()) + " columns");
+
+    const std::size_t columnCount = layout.columns.size();
+    const std::size_t maskSize = (columnCount + 7) / 8;
+    std::vector<std::uint8_t> nullMask(maskSize, 0);
+    std::vector<std::uint8_t> bytes(2 + layout.fixedAreaSize, 0);
+    writeU16(bytes, 0, static_cast<std::uint16_t>(columnCount));
+    std::vector<std::vector<std::uint8_t>> varData(layout.varColumnCount);
+
+    for (std::size_t i = 0; i < columnCount; ++i) {
+        const ColumnLayout& column = layout.columns[i];
+        const Value& value = row[i];
+        const auto setPresent = [&] { nullMask[column.number / 8] |= 1u << (column.number % 8); };
+        if (std::holds_alternative<std::monostate>(value))
+            continue;
+        const std::size_t at = 2 + column.fixedOffset;
+        switch (column.column.type) {
+        case ColumnType::Boolean:
+            if (!std::holds_alternative<bool>(value))
+                fail(layout, rowNumber, column, "Yes/No column takes a boolean");
+            if (std::get<bool>(value))
+                setPresent();
+            break;
+        case ColumnType::Long:
+            if (!std::holds_alternative<std::int32_t>(value))
+                fail(layout, rowNumber, column, "Long Integer column takes an integer");
+            writeU32(bytes, at, static_cast<std::uint32_t>(std::get<std::int32_t>(value)));
+            setPresent();
+            break;
+        case ColumnType::Integer: {
+            if (!std::holds_alternative<std::int32_t>(value))
+                fail(layout, rowNumber, column, "Integer column takes an integer");
+            const auto v = std::get<std::int32_t>(value);
+            if (v < std::numeric_limits<std::int16_t>::min() ||
+                v > std::numeric_limits<std::int16_t>::max())
+                fail(layout, rowNumber, column, "value out of range for Integer");
+            writeU16(bytes, at, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+            setPresent();
+            break;
+        }
+        case ColumnType::DateTime: {
+            if (!std::holds_alternative<double>(value))
+                fail(layout, rowNumber, column, "Date/Time column takes a date");
+            const auto raw = std::bit_cast<std::uint64_t>(std::get<double>(value));
+            for (std::size_t b = 0; b < 8; ++b)
+                bytes[at + b] = static_cast<std::uint8_t>(raw >> (8 * b));
+            setPresent();
+            break;
+        }
+        case ColumnType::Text: {
+            if (!std::holds_alternative<std::string>(value))
+                fail(layout, rowNumber, column, "Text column takes text");
+            const auto text = toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
+            if (text.size() > column.column.maxChars)
+                fail(layout, rowNumber, column,
+                     "text longer than " + std::to_string(column.column.maxChars) +
+                         " characters");
+            varData[column.varIndex] = encodeText(text, column.compressible);
+            setPresent();
+            break;
+        }
+        case ColumnType::Memo: {
+            if (!std::holds_alternative<std::string>(value))
+                fail(layout, rowNumber, column, "Memo column takes text");
+            const auto text = toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
+            const auto data = encodeText(text, column.compressible);
+            if (data.size() > 0xFFFFFF)
+                fail(layout, rowNumber, column, "Memo value over 16 MiB");
+            std::vector<std::uint8_t> stored;
+            if (data.size() <= kMaxInlineLongValue) {
+                stored.assign(kLongValueHeaderSize, 0);
+                writeU32(stored, 0, static_cast<std::uint32_t>(data.size()));
+                stored[3] = kLongValueInline;
+                append(stored, data);
+            } else {
+                stored = longValues.store(data);
+            }
+            varData[column.varIndex] = std::move(stored);
+            setPresent();
+            break;
+        }
+        default:
+            fail(layout, rowNumber, column, "values of this column type are not written");
+        }
+    }
+
+    if (layout.varColumnCount > 0) {
+        std::vector<std::uint16_t> starts;
+        starts.reserve(layout.varColumnCount);
+        for (const auto& data : varData) {
+            starts.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
+            append(bytes, data);
+        }
+        const std::size_t tail = 2 + 2 * layout.varColumnCount + 2;
+        if (bytes.size() + tail + maskSize > kMaxRowSize)
+            throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
+                                ": row longer than a page");
+        std::vector<std::uint8_t> trailer(tail, 0);
+        writeU16(trailer, 0, static_cast<std::uint16_t>(bytes.size())); // end of the variable data
+        for (std::size_t v = 0; v < starts.size(); ++v)
+            writeU16(trailer, 2 + 2 * (starts.size() - 1 - v), starts[v]);
+        writeU16(trailer, tail - 2, static_cast<std::uint16_t>(layout.varColumnCount));
+        append(bytes, trailer);
+    }
+    append(bytes, nullMask);
+    if (bytes.size() > kMaxRowSize)
+        throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
+                            ": row longer than a page");
+    return bytes;
+}
+
+} // namespace namedb::jet

@@ -1,0 +1,59 @@
+#pragma once
+
+// Turns the values of one table row into the bytes of a Jet 4 row, and long Memo values into
+// rows on long-value (LVAL) pages.
+
+#include "jet_data_page.h"
+#include "jet_writer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace namedb::jet {
+
+// Where each column sits in a row: its number, its slot among the variable columns, or its
+// place in the fixed area.
+struct ColumnLayout {
+    Column column;
+    std::uint16_t number = 0;
+    std::uint16_t varIndex = 0; // variable columns: their slot; fixed ones: variable columns before
+    std::uint16_t fixedOffset = 0;
+    bool compressible = false; // Text and Memo may use the one-byte-per-character form
+};
+
+struct TableLayout {
+    std::string name;
+    std::vector<ColumnLayout> columns;
+    std::size_t fixedAreaSize = 0;
+    std::size_t varColumnCount = 0;
+};
+
+// Throws JetWriteError for an empty, duplicate (ignoring case) or over-long column name.
+TableLayout layoutTable(const std::string& tableName, const std::vector<Column>& columns);
+
+// Collects long values on LVAL pages that will be numbered from firstPage on.
+class LongValueStore {
+public:
+    explicit LongValueStore(std::uint32_t firstPage);
+    // Stores data and returns the 12-byte long-value header to put into the row.
+    std::vector<std::uint8_t> store(const std::vector<std::uint8_t>& data);
+    std::vector<Page> takePages();
+
+private:
+    std::uint32_t addRow(const std::vector<std::uint8_t>& row);
+
+    std::uint32_t firstPage_;
+    std::vector<Page> pages_;
+    DataPageBuilder current_;
+};
+
+// Jet 4 text: UTF-16LE, or the FF FE one-byte form when every character fits in a byte.
+std::vector<std::uint8_t> encodeText(const std::u16string& text, bool compressible);
+
+// Throws JetWriteError when a value does not suit its column or the row exceeds a page;
+// rowNumber only serves the message.
+std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
+                                    std::size_t rowNumber, LongValueStore& longValues);
+
+} // namespace namedb::jet

@@ -1,0 +1,265 @@
+#include "jet_writer.h"
+
+#include "jet_data_page.h"
+#include "jet_header.h"
+#include "jet_row_encoder.h"
+#include "jet_table_definition.h"
+#include "little_endian.h"
+#include "rc4.h"
+#include "unicode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace namedb::jet {
+
+namespace {
+
+// Catalog entries as the engine writes them.
+constexpr std::int32_t kTablesContainerId = 0x0F000001;
+constexpr std::int32_t kDatabasesContainerId = 0x0F000002;
+constexpr std::int32_t kContainerParentId = 0x0F000000;
+constexpr std::int32_t kObjectTypeTable = 1;
+constexpr std::int32_t kObjectTypeContainer = 3;
+constexpr std::int32_t kFlagsSystem = static_cast<std::int32_t>(0x80000000u);
+constexpr std::size_t kInlineMapBitmapMinimum = kUsageMapMinimumRowSize - 5;
+// The global map marks free pages; an inline map of the minimum size covers this many.
+constexpr std::size_t kGlobalMapPages = kInlineMapBitmapMinimum * 8;
+
+std::vector<Column> catalogColumns() {
+    using T = ColumnType;
+    return {{"Id", T::Long},           {"ParentId", T::Long},     {"Name", T::Text},
+            {"Type", T::Integer},      {"DateCreate", T::DateTime}, {"DateUpdate", T::DateTime},
+            {"Owner", T::Binary},      {"Flags", T::Long},        {"Database", T::Memo},
+            {"Connect", T::Memo},      {"ForeignName", T::Text},  {"RmtInfoShort", T::Binary},
+            {"RmtInfoLong", T::Ole},   {"Lv", T::Ole},            {"LvProp", T::Ole},
+            {"LvModule", T::Ole},      {"LvExtra", T::Ole}};
+}
+
+Row catalogRow(std::int32_t id, std::int32_t parentId, const std::string& name, std::int32_t type,
+               double date, std::int32_t flags) {
+    Row row(17);
+    row[0] = id;
+    row[1] = parentId;
+    row[2] = name;
+    row[3] = type;
+    row[4] = date;
+    row[5] = date;
+    row[7] = flags;
+    return row;
+}
+
+// An inline usage map: a start page and one bit per page from there.
+std::vector<std::uint8_t> inlineUsageMap(std::uint32_t firstPage, std::size_t pageCount,
+                                         bool marked) {
+    const std::size_t bitmapSize = std::max(kInlineMapBitmapMinimum, (pageCount + 7) / 8);
+    std::vector<std::uint8_t> row(5 + bitmapSize, 0);
+    row[0] = kUsageMapInline;
+    writeU32(row, 1, pageCount > 0 ? firstPage : 0);
+    if (marked)
+        for (std::size_t i = 0; i < pageCount; ++i)
+            row[5 + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    return row;
+}
+
+std::string lowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+struct PlacedTable {
+    TableLayout layout;
+    const Table* source = nullptr;
+    std::vector<std::uint8_t> definition;
+    std::uint32_t definitionPage = 0;
+    std::vector<std::vector<std::uint8_t>> rows;
+    std::uint32_t firstDataPage = 0;
+    std::size_t dataPageCount = 0;
+    std::uint32_t ownedMap = 0;
+    std::uint32_t freeMap = 0;
+};
+
+void appendPages(std::vector<Page>& file, std::vector<Page> pages) {
+    file.insert(file.end(), std::make_move_iterator(pages.begin()),
+                 std::make_move_iterator(pages.end()));
+}
+
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+[[noreturn]] void throwErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
+                                        const WriteSettings& settings) {
+    const auto password = utf8ToUtf16(settings.password);
+    if (!password)
+        throw JetWriteError("database password is not valid UTF-8");
+    if (password->size() > kMaxPasswordUnits)
+        throw JetWriteError("database password longer than 20 characters");
+    if (password->find(u'\0') != std::u16string::npos)
+        throw JetWriteError("database password holds a NUL character");
+
+    std::vector<std::string> seen{"msysobjects"};
+    for (const Table& table : tables) {
+        const std::string folded = lowerAscii(table.name);
+        if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+            throw JetWriteError("duplicate table name " + table.name);
+        seen.push_back(folded);
+    }
+
+    // Page order: header, global map, catalog definition, user definitions, long values,
+    // catalog rows, user rows, usage maps. Everything a page points to is numbered before it.
+    std::vector<PlacedTable> placed(tables.size() + 1);
+    const Table catalogSource{"MSysObjects", catalogColumns(), {}};
+    placed[0].layout = layoutTable(catalogSource.name, catalogSource.columns);
+    placed[0].source = &catalogSource;
+    placed[0].definitionPage = kCatalogDefinitionPage;
+    std::uint32_t nextPage = kCatalogDefinitionPage + 1;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        PlacedTable& table = placed[t + 1];
+        table.layout = layoutTable(tables[t].name, tables[t].columns);
+        table.source = &tables[t];
+        // The definition's size does not depend on the pointers filled in later.
+        const auto size = encodeTableDefinition({&table.layout}).size();
+        table.definitionPage = nextPage;
+        nextPage += static_cast<std::uint32_t>(tableDefinitionPageCount(size));
+    }
+
+    LongValueStore longValues(nextPage);
+    std::vector<Row> catalogRows{
+        catalogRow(kTablesContainerId, kContainerParentId, "Tables", kObjectTypeContainer,
+                   settings.creationDate, kFlagsSystem),
+        catalogRow(kDatabasesContainerId, kContainerParentId, "Databases", kObjectTypeContainer,
+                   settings.creationDate, kFlagsSystem),
+        catalogRow(static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
+                   "MSysObjects", kObjectTypeTable, settings.creationDate, kFlagsSystem)};
+    for (std::size_t t = 1; t < placed.size(); ++t)
+        catalogRows.push_back(catalogRow(static_cast<std::int32_t>(placed[t].definitionPage),
+                                         kTablesContainerId, placed[t].source->name,
+                                         kObjectTypeTable, settings.creationDate, 0));
+    for (std::size_t r = 0; r < catalogRows.size(); ++r)
+        placed[0].rows.push_back(encodeRow(placed[0].layout, catalogRows[r], r, longValues));
+    for (std::size_t t = 1; t < placed.size(); ++t) {
+        const auto& rows = placed[t].source->rows;
+        placed[t].rows.reserve(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            placed[t].rows.push_back(encodeRow(placed[t].layout, rows[r], r, longValues));
+    }
+
+    std::vector<Page> file(kCatalogDefinitionPage + 1);
+    file.resize(nextPage); // the definition pages are filled in last
+    const auto lvalPages = longValues.takePages();
+    appendPages(file, lvalPages);
+
+    for (PlacedTable& table : placed) {
+        table.firstDataPage = static_cast<std::uint32_t>(file.size());
+        auto packed = packRows(table.rows, table.definitionPage, table.firstDataPage);
+        table.dataPageCount = packed.pages.size();
+        appendPages(file, std::move(packed.pages));
+    }
+
+    std::vector<std::vector<std::uint8_t>> mapRows;
+    for (const PlacedTable& table : placed) {
+        mapRows.push_back(inlineUsageMap(table.firstDataPage, table.dataPageCount, true));
+        mapRows.push_back(inlineUsageMap(0, 0, false));
+    }
+    for (const auto& row : mapRows)
+        if (row.size() > kMaxRowSize)
+            throw JetWriteError("a table spans more pages than one usage map can name");
+    auto maps = packRows(mapRows, 0, static_cast<std::uint32_t>(file.size()));
+    appendPages(file, std::move(maps.pages));
+    for (std::size_t t = 0; t < placed.size(); ++t) {
+        placed[t].ownedMap = maps.pointers[2 * t];
+        placed[t].freeMap = maps.pointers[2 * t + 1];
+    }
+
+    for (const PlacedTable& table : placed) {
+        const auto definition = encodeTableDefinition(
+            {&table.layout, &table == &placed[0], static_cast<std::uint32_t>(table.rows.size()),
+             table.ownedMap, table.freeMap});
+        auto pages = paginateTableDefinition(definition, table.definitionPage);
+        std::copy(pages.begin(), pages.end(), file.begin() + table.definitionPage);
+    }
+
+    // The global map: Access marks the pages past the end of the file as free.
+    const std::size_t pageCount = file.size();
+    DataPageBuilder global(kGlobalUsageMapPage);
+    std::vector<std::uint8_t> freePages(kUsageMapMinimumRowSize, 0);
+    for (std::size_t p = pageCount; p < kGlobalMapPages; ++p)
+        freePages[5 + p / 8] |= static_cast<std::uint8_t>(1u << (p % 8));
+    global.add(freePages);
+    global.add(std::vector<std::uint8_t>(kUsageMapMinimumRowSize, 0));
+    file[kGlobalUsageMapPage] = global.page();
+
+    file[kHeaderPage] = encodeHeader({*password, settings.dbKey, settings.creationDate});
+    if (settings.dbKey != 0)
+        for (std::size_t p = 1; p < pageCount; ++p)
+            rc4Apply(settings.dbKey ^ static_cast<std::uint32_t>(p), file[p]);
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(pageCount * kPageSize);
+    for (const Page& page : file)
+        bytes.insert(bytes.end(), page.begin(), page.end());
+    return bytes;
+}
+
+void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
+                       const WriteSettings& settings) {
+    const auto bytes = writeDatabase(tables, settings);
+    std::string temporary = path.string() + ".XXXXXX";
+    FileDescriptor file;
+    file.fd = ::mkstemp(temporary.data());
+    if (file.fd < 0)
+        throwErrno("cannot create a temporary file beside " + path.string());
+    bool renamed = false;
+    struct RemoveUnlessRenamed {
+        const std::string& name;
+        const bool& renamed;
+        ~RemoveUnlessRenamed() {
+            if (!renamed)
+                ::unlink(name.c_str());
+        }
+    } cleanup{temporary, renamed};
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno("cannot write " + temporary);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // mkstemp makes the file private; a database is an ordinary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.fd, 0666 & ~mask) != 0 || ::fsync(file.fd) != 0)
+        throwErrno("cannot finish " + temporary);
+    if (::close(file.fd) != 0) {
+        file.fd = -1;
+        throwErrno("cannot close " + temporary);
+    }
+    file.fd = -1;
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        throwErrno("cannot rename " + temporary + " to " + path.string());
+    renamed = true;
+}
+
+} // namespace namedb::jet

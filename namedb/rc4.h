@@ -1,0 +1,27 @@
+#pragma once
+
+// RC4 as Jet uses it: to mask part of the header page with a fixed key, and to encode whole
+// pages when the database has a page key. Applying it twice gives the input back.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace namedb {
+
+class Rc4 {
+public:
+    explicit Rc4(std::span<const std::uint8_t> key);
+    // XORs the next bytes of the key stream over data.
+    void apply(std::span<std::uint8_t> data);
+
+private:
+    std::array<std::uint8_t, 256> state_{};
+    std::uint8_t i_ = 0;
+    std::uint8_t j_ = 0;
+};
+
+// RC4 with a 32-bit key, taken as its four little-endian bytes.
+void rc4Apply(std::uint32_t key, std::span<std::uint8_t> data);
+
+} // namespace namedb

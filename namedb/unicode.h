@@ -1,0 +1,22 @@
+#pragma once
+
+// Jet 4 stores text as UTF-16LE; the rest of the system speaks UTF-8. Decoding is strict:
+// malformed input is reported, never replaced, so that a bad input file is an error and not
+// silently different data.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace namedb {
+
+// UTF-8 to UTF-16; nullopt when the input is not valid UTF-8 (overlong forms, surrogates and
+// values above U+10FFFF included).
+std::optional<std::u16string> utf8ToUtf16(std::string_view utf8);
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, since stored names may hold one.
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+bool isValidUtf8(std::string_view utf8);
+
+} // namespace namedb

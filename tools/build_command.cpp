@@ -1,0 +1,57 @@
+#include "build_command.h"
+
+#include "jet_writer.h"
+#include "password_source.h"
+#include "table_from_tsv.h"
+
+#include <chrono>
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+namespace enamedb {
+
+namespace {
+
+// SOURCE_DATE_EPOCH fixes the creation date, so that the same input gives the same bytes.
+double creationDate() {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        const std::string text(epoch);
+        std::int64_t seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
+            throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds: " + text);
+        return namedb::jet::oleDateFromUnixSeconds(seconds);
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return namedb::jet::oleDateFromUnixSeconds(
+        std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+} // namespace
+
+int runBuild(const CommandLine& commandLine) {
+    if (commandLine.positional.size() < 2)
+        throw UsageError("build needs an output file and at least one TABLE=FILE.tsv");
+    const std::string output = commandLine.positional[0];
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (std::size_t i = 1; i < commandLine.positional.size(); ++i) {
+        const std::string& spec = commandLine.positional[i];
+        const auto equals = spec.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == spec.size())
+            throw UsageError("expected TABLE=FILE.tsv, got '" + spec + "'");
+        sources.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+    }
+
+    namedb::jet::WriteSettings settings;
+    settings.creationDate = creationDate();
+    settings.password = readPassword(commandLine.option("password-file"));
+
+    std::vector<namedb::jet::Table> tables;
+    for (const auto& [tableName, file] : sources)
+        tables.push_back(tableFromTsv(tableName, readTsvFile(file), file));
+    namedb::jet::writeDatabaseFile(output, tables, settings);
+    return 0;
+}
+
+} // namespace enamedb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "command_line.h"
+
+namespace enamedb {
+
+// enamedb build [--password-file FILE] OUT.dat TABLE=FILE.tsv [TABLE=FILE.tsv ...]
+int runBuild(const CommandLine& commandLine);
+
+} // namespace enamedb

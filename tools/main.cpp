@@ -1,0 +1,49 @@
+// enamedb: makes and reads the name database.
+
+#include "build_command.h"
+#include "command_line.h"
+#include "jet_writer.h"
+#include "password_source.h"
+#include "tsv.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: enamedb build [--password-file FILE] OUT.dat TABLE=FILE.tsv [TABLE=FILE.tsv ...]\n"
+    "  FILE.tsv: UTF-8, a header line of column names (name[:text|:text(N)|:memo|:long|:yesno]),\n"
+    "  then one row per line; an empty field is NULL; \\t, \\n and \\\\ stand for a tab, a line\n"
+    "  break and a backslash. --password-file - reads the password from standard input;\n"
+    "  without the option the build's own database password is used.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        (arguments.empty() ? std::cerr : std::cout) << kUsage;
+        return arguments.empty() ? kExitUsage : 0;
+    }
+    const std::string& subcommand = arguments[0];
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    try {
+        if (subcommand == "build")
+            return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
+        std::cerr << "enamedb: unknown subcommand '" << subcommand << "'\n" << kUsage;
+        return kExitUsage;
+    } catch (const enamedb::UsageError& error) {
+        std::cerr << "enamedb: " << error.what() << "\n" << kUsage;
+        return kExitUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "enamedb: " << error.what() << "\n";
+        return kExitError;
+    }
+}

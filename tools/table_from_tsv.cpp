@@ -1,0 +1,112 @@
+#include "table_from_tsv.h"
+
+#include "unicode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace enamedb {
+
+namespace {
+
+using namedb::jet::Column;
+using namedb::jet::ColumnType;
+using namedb::jet::Value;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+Column parseColumn(const std::string& spec, const std::string& source) {
+    const auto colon = spec.rfind(':');
+    Column column;
+    column.name = spec.substr(0, colon);
+    if (colon == std::string::npos)
+        return column;
+    const std::string type = lower(spec.substr(colon + 1));
+    const auto bad = [&] { return TsvError(source + ":1: unknown column type in '" + spec + "'"); };
+    if (type == "text") {
+        column.type = ColumnType::Text;
+    } else if (type.starts_with("text(") && type.ends_with(")")) {
+        column.type = ColumnType::Text;
+        const std::string digits = type.substr(5, type.size() - 6);
+        unsigned value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
+            value > namedb::jet::kMaxTextChars)
+            throw TsvError(source + ":1: Text holds 1 to 255 characters, in '" + spec + "'");
+        column.maxChars = static_cast<std::uint16_t>(value);
+    } else if (type == "memo") {
+        column.type = ColumnType::Memo;
+    } else if (type == "long") {
+        column.type = ColumnType::Long;
+    } else if (type == "yesno" || type == "bool") {
+        column.type = ColumnType::Boolean;
+    } else {
+        throw bad();
+    }
+    return column;
+}
+
+Value parseValue(const Column& column, const std::string& text, const std::string& source,
+                 std::size_t line) {
+    const auto fail = [&](const std::string& what) {
+        return TsvError(source + ":" + std::to_string(line) + ": column " + column.name + ": " +
+                        what);
+    };
+    switch (column.type) {
+    case ColumnType::Long: {
+        std::int32_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            throw fail("'" + text + "' is not a Long Integer");
+        return value;
+    }
+    case ColumnType::Boolean: {
+        const std::string folded = lower(text);
+        if (folded == "1" || folded == "true" || folded == "yes")
+            return true;
+        if (folded == "0" || folded == "false" || folded == "no")
+            return false;
+        throw fail("'" + text + "' is not a Yes/No value");
+    }
+    case ColumnType::Text: {
+        const auto units = namedb::utf8ToUtf16(text);
+        if (units && units->size() > column.maxChars)
+            throw fail("value longer than " + std::to_string(column.maxChars) + " characters");
+        return text;
+    }
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+namedb::jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
+                                const std::string& sourceName) {
+    namedb::jet::Table table;
+    table.name = tableName;
+    for (const auto& spec : tsv.header)
+        table.columns.push_back(parseColumn(spec, sourceName));
+    table.rows.reserve(tsv.records.size());
+    for (const auto& record : tsv.records) {
+        namedb::jet::Row row;
+        row.reserve(record.fields.size());
+        for (std::size_t c = 0; c < record.fields.size(); ++c) {
+            const auto& field = record.fields[c];
+            if (!field)
+                row.emplace_back(std::monostate{});
+            else
+                row.push_back(parseValue(table.columns[c], *field, sourceName, record.line));
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+} // namespace enamedb

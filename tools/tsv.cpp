@@ -1,0 +1,137 @@
+#include "tsv.h"
+
+#include "unicode.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace enamedb {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& source, std::size_t line, const std::string& what) {
+    throw TsvError(source + ":" + std::to_string(line) + ": " + what);
+}
+
+std::string unescape(std::string_view field, const std::string& source, std::size_t line) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out.push_back(field[i]);
+            continue;
+        }
+        if (i + 1 == field.size())
+            fail(source, line, "a backslash ends a field");
+        switch (field[++i]) {
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        default:
+            fail(source, line, std::string("unknown escape \\") + field[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+} // namespace
+
+TsvFile parseTsv(std::string_view text, const std::string& sourceName) {
+    TsvFile file;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    bool haveHeader = false;
+    while (start < text.size()) {
+        ++lineNumber;
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        // Files edited on Windows end their lines in CR LF.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!namedb::isValidUtf8(line))
+            fail(sourceName, lineNumber, "not valid UTF-8");
+        const auto fields = splitTabs(line);
+        if (!haveHeader) {
+            for (const auto field : fields) {
+                if (field.empty())
+                    fail(sourceName, lineNumber, "empty column name in the header");
+                file.header.push_back(unescape(field, sourceName, lineNumber));
+            }
+            haveHeader = true;
+            continue;
+        }
+        if (fields.size() != file.header.size())
+            fail(sourceName, lineNumber,
+                 std::to_string(fields.size()) + " fields where the header has " +
+                     std::to_string(file.header.size()));
+        TsvRecord record;
+        record.line = lineNumber;
+        for (const auto field : fields) {
+            if (field.empty())
+                record.fields.emplace_back();
+            else
+                record.fields.emplace_back(unescape(field, sourceName, lineNumber));
+        }
+        file.records.push_back(std::move(record));
+    }
+    if (!haveHeader)
+        throw TsvError(sourceName + ": no header line");
+    return file;
+}
+
+TsvFile readTsvFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw TsvError(path.string() + ": cannot be read");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        throw TsvError(path.string() + ": cannot be read");
+    return parseTsv(content.str(), path.string());
+}
+
+std::string escapeTsvField(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace enamedb

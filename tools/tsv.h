@@ -1,0 +1,37 @@
+#pragma once
+
+// The TSV form enamedb reads and writes: UTF-8, one record per line, fields split by tabs,
+// and inside a field \t, \n and \\ for a tab, a line break and a backslash.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enamedb {
+
+// A malformed file; the message names the file and, where there is one, the line.
+class TsvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TsvRecord {
+    std::size_t line = 0; // 1-based, for messages
+    std::vector<std::optional<std::string>> fields; // an empty field is nullopt
+};
+
+struct TsvFile {
+    std::vector<std::string> header;
+    std::vector<TsvRecord> records;
+};
+
+// Every record must have as many fields as the header.
+TsvFile readTsvFile(const std::filesystem::path& path);
+TsvFile parseTsv(std::string_view text, const std::string& sourceName);
+
+std::string escapeTsvField(std::string_view value);
+
+} // namespace enamedb
