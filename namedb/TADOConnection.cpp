@@ -1,0 +1,37 @@
+#include "TADOConnection.h"
+
+#include "jet_database.h"
+#include "libmdb.h"
+
+namespace ename {
+
+TADOConnection::TADOConnection(QString name)
+    : name_(std::move(name)), lib_(&LibMdb::instance()) {}
+
+TADOConnection::~TADOConnection() {
+    Close();
+    if (OnDestroy)
+        OnDestroy(name_);
+}
+
+void TADOConnection::setConnected(bool on) {
+    if (on)
+        Open();
+    else
+        Close();
+}
+
+void TADOConnection::Open() {
+    if (database_)
+        return;
+    database_ = JetDatabase::open(*lib_, connectionString_);
+}
+
+void TADOConnection::Close() { database_.reset(); }
+
+RecordSet TADOConnection::Execute(const QString& commandText) {
+    Open();
+    return database_->execute(commandText);
+}
+
+} // namespace ename

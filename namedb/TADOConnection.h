@@ -1,0 +1,73 @@
+#pragma once
+
+// The connection component: where the names come from and whether the file is open. It
+// connects synchronously and only reads.
+
+#include "record_set.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace ename {
+
+class JetDatabase;
+struct LibMdb;
+
+enum TConnectMode { cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyNone };
+enum TCursorLocation { clUseServer, clUseClient };
+
+class TADOConnection {
+public:
+    // Loads the data-access library; throws EOleException ("Error creating object. ...") when
+    // it cannot, as creating the platform's connection object would.
+    explicit TADOConnection(QString name = QStringLiteral("ADOConnection1"));
+    ~TADOConnection();
+    TADOConnection(const TADOConnection&) = delete;
+    TADOConnection& operator=(const TADOConnection&) = delete;
+
+    const QString& Name() const { return name_; }
+
+    bool LoginPrompt() const { return loginPrompt_; }
+    void setLoginPrompt(bool on) { loginPrompt_ = on; }
+    const QString& Provider() const { return provider_; }
+    void setProvider(const QString& provider) { provider_ = provider; }
+    const QString& ConnectionString() const { return connectionString_; }
+    // Takes effect at the next connect.
+    void setConnectionString(const QString& description) { connectionString_ = description; }
+    bool KeepConnection() const { return keepConnection_; }
+    void setKeepConnection(bool on) { keepConnection_ = on; }
+    int ConnectionTimeout() const { return connectionTimeout_; }
+    void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+    TConnectMode Mode() const { return mode_; }
+    void setMode(TConnectMode mode) { mode_ = mode; }
+    TCursorLocation CursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(TCursorLocation location) { cursorLocation_ = location; }
+
+    bool Connected() const { return database_ != nullptr; }
+    void setConnected(bool on);
+    // Throws EOleException with the provider's message; a failed connect leaves it closed.
+    void Open();
+    void Close();
+
+    // Runs a command on the open connection into a client-side result.
+    RecordSet Execute(const QString& commandText);
+
+    // Observes destruction, so that tests can check the order in which components go.
+    std::function<void(const QString& name)> OnDestroy;
+
+private:
+    QString name_;
+    const LibMdb* lib_;
+    bool loginPrompt_ = true;
+    QString provider_;
+    QString connectionString_;
+    bool keepConnection_ = true;
+    int connectionTimeout_ = 15;
+    TConnectMode mode_ = cmUnknown;
+    TCursorLocation cursorLocation_ = clUseClient;
+    std::unique_ptr<JetDatabase> database_;
+};
+
+} // namespace ename

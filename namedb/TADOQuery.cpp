@@ -1,0 +1,78 @@
+#include "TADOQuery.h"
+
+#include "TADOConnection.h"
+#include "exceptions.h"
+
+namespace ename {
+
+TADOQuery::TADOQuery(QString name) : name_(std::move(name)) {
+    sql_.OnChanging = [this] { Close(); };
+    sql_.OnChange = [this] { commandText_ = sql_.Text(); };
+}
+
+TADOQuery::~TADOQuery() {
+    Close();
+    if (OnDestroy)
+        OnDestroy(name_);
+}
+
+void TADOQuery::setConnection(TADOConnection* connection) {
+    Close();
+    connection_ = connection;
+}
+
+void TADOQuery::setActive(bool on) {
+    if (on)
+        Open();
+    else
+        Close();
+}
+
+void TADOQuery::Open() {
+    if (Active())
+        return;
+    if (!connection_)
+        throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(name_));
+    result_ = connection_->Execute(commandText_);
+    row_ = 0;
+    eof_ = result_->rows.empty();
+}
+
+void TADOQuery::Close() {
+    result_.reset();
+    row_ = 0;
+    eof_ = false;
+}
+
+int TADOQuery::MoveBy(int n) {
+    if (!result_)
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                 .arg(name_));
+    int moved = 0;
+    while (moved < n && !eof_) {
+        if (row_ + 1 >= result_->rows.size()) {
+            eof_ = true;
+            break;
+        }
+        ++row_;
+        ++moved;
+    }
+    return moved;
+}
+
+QString TADOQuery::FieldText(const QString& fieldName) const {
+    if (!result_)
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                 .arg(name_));
+    const auto& names = result_->fieldNames;
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        if (names[c].compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (row_ >= result_->rows.size())
+            return QString();
+        return result_->rows[row_][static_cast<std::size_t>(c)];
+    }
+    throw EDatabaseError::fieldNotFound(name_, fieldName);
+}
+
+} // namespace ename

@@ -1,0 +1,76 @@
+#pragma once
+
+// The query component: a statement run on a connection, and a cursor over its result that
+// only moves forward.
+
+#include "TStringList.h"
+#include "record_set.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace ename {
+
+class TADOConnection;
+
+enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc };
+enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+enum TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+
+class TADOQuery {
+public:
+    explicit TADOQuery(QString name = QStringLiteral("ADOQuery1"));
+    ~TADOQuery();
+    TADOQuery(const TADOQuery&) = delete;
+    TADOQuery& operator=(const TADOQuery&) = delete;
+
+    const QString& Name() const { return name_; }
+
+    TADOConnection* Connection() const { return connection_; }
+    void setConnection(TADOConnection* connection);
+
+    // Every change first closes the query if it is open.
+    TStringList& SQL() { return sql_; }
+    // The lines of SQL, each followed by CR LF.
+    const QString& CommandText() const { return commandText_; }
+
+    TCommandType CommandType() const { return cmdText; }
+    TCursorType CursorType() const { return ctKeyset; }
+    TLockType LockType() const { return ltOptimistic; }
+    int CacheSize() const { return 1; }
+    int MaxRecords() const { return 0; }
+    int CommandTimeout() const { return 30; }
+    bool ParamCheck() const { return true; }
+
+    bool Active() const { return result_.has_value(); }
+    void setActive(bool on);
+    // Connects if needed, runs the command and stands on the first row (or on none).
+    // Throws EOleException; a failed open leaves the query inactive.
+    void Open();
+    void Close();
+
+    // Moves forward by n rows one at a time. Without a next row it stays on the last one and
+    // sets Eof, which then holds the cursor until Close. Returns the rows moved.
+    int MoveBy(int n);
+    bool Eof() const { return eof_; }
+
+    // The current row's value of the first column named so (letter case ignored), as text;
+    // empty for NULL or without a current row. Throws EDatabaseError when no column has that
+    // name.
+    QString FieldText(const QString& fieldName) const;
+
+    std::function<void(const QString& name)> OnDestroy;
+
+private:
+    QString name_;
+    TADOConnection* connection_ = nullptr;
+    TStringList sql_;
+    QString commandText_;
+    std::optional<RecordSet> result_;
+    std::size_t row_ = 0;
+    bool eof_ = false;
+};
+
+} // namespace ename

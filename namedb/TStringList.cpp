@@ -1,0 +1,30 @@
+#include "TStringList.h"
+
+namespace ename {
+
+void TStringList::Clear() {
+    if (lines_.isEmpty())
+        return;
+    if (OnChanging)
+        OnChanging();
+    lines_.clear();
+    if (OnChange)
+        OnChange();
+}
+
+void TStringList::Add(const QString& line) {
+    if (OnChanging)
+        OnChanging();
+    lines_.append(line);
+    if (OnChange)
+        OnChange();
+}
+
+QString TStringList::Text() const {
+    QString text;
+    for (const auto& line : lines_)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace ename

@@ -1,0 +1,30 @@
+#pragma once
+
+// A list of text lines that tells its owner before every change, as the query's SQL does.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace ename {
+
+class TStringList {
+public:
+    // Called before a change is made; clearing an empty list is no change.
+    std::function<void()> OnChanging;
+    // Called after the change.
+    std::function<void()> OnChange;
+
+    void Clear();
+    void Add(const QString& line);
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const QString& operator[](int index) const { return lines_.at(index); }
+    // The lines, each followed by CR LF.
+    QString Text() const;
+
+private:
+    QStringList lines_;
+};
+
+} // namespace ename

@@ -1,0 +1,135 @@
+#include "jet_database.h"
+
+#include "connection_string.h"
+#include "exceptions.h"
+#include "jet_header.h"
+#include "jet_statement.h"
+#include "jet_structure_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace ename {
+
+namespace {
+
+// The engine reports most failures as E_FAIL.
+constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
+constexpr std::int32_t kProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
+constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x80040E4Du);
+const QString kSource = QStringLiteral("ename Jet");
+const QString kJetProvider = QStringLiteral("microsoft.jet.oledb.4.0");
+const QString kPasswordKey = QStringLiteral("jet oledb:database password");
+// Values longer than this are cut by libmdb; it is far beyond any name or meaning.
+constexpr std::size_t kBindSize = 256 * 1024;
+
+[[noreturn]] void fail(const QString& message, std::int32_t code = kFail) {
+    throw EOleException(message, code, kSource);
+}
+
+[[noreturn]] void failDamaged(const QString& path) {
+    fail(QStringLiteral("“%1”不是有效的数据库文件。").arg(path));
+}
+
+struct TableDeleter {
+    const LibMdb* lib;
+    void operator()(MdbTableDef* table) const { lib->free_tabledef(table); }
+};
+
+} // namespace
+
+JetDatabase::JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes)
+    : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+JetDatabase::~JetDatabase() {
+    if (handle_)
+        lib_.close(handle_);
+}
+
+std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString& description) {
+    const auto pairs = parseConnectionString(description);
+    if (pairs.value(QStringLiteral("provider")).toLower() != kJetProvider)
+        fail(QStringLiteral("找不到提供程序。可能未正确安装。"), kProviderNotFound);
+
+    const QString path = pairs.value(QStringLiteral("data source"));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        if (!path.isEmpty() && !info.absoluteDir().exists())
+            fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确。").arg(path));
+        fail(QStringLiteral("找不到文件“%1”。").arg(path));
+    }
+    if (!info.isFile())
+        failDamaged(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用。").arg(path));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("无法读取文件“%1”。").arg(path));
+    file.close();
+    std::vector<std::uint8_t> bytes(content.begin(), content.end());
+
+    const auto header = namedb::jet::decodeHeader(bytes);
+    switch (header.format) {
+    case namedb::jet::FileFormat::NotJet:
+        failDamaged(path);
+    case namedb::jet::FileFormat::Jet3:
+    case namedb::jet::FileFormat::Ace:
+        fail(QStringLiteral("无法识别的数据库格式“%1”。").arg(path));
+    case namedb::jet::FileFormat::Jet4:
+        break;
+    }
+    if (namedb::jet::findStructuralDamage(bytes))
+        failDamaged(path);
+    // A file without a password opens whatever the description holds, as the engine does.
+    if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
+        fail(QStringLiteral("密码无效。"), kInvalidPassword);
+
+    std::unique_ptr<JetDatabase> database(new JetDatabase(lib, path, std::move(bytes)));
+    database->handle_ =
+        lib.open_buffer(database->bytes_.data(), database->bytes_.size(), MDB_NOFLAGS);
+    if (!database->handle_)
+        failDamaged(path);
+    lib.set_bind_size(database->handle_, kBindSize);
+    if (!lib.read_catalog(database->handle_, MDB_TABLE))
+        failDamaged(path);
+    return database;
+}
+
+RecordSet JetDatabase::execute(const QString& commandText) {
+    const QString tableName = tableOfSelectAll(commandText);
+    QByteArray name = tableName.toUtf8();
+    std::unique_ptr<MdbTableDef, TableDeleter> table(
+        lib_.read_table_by_name(handle_, name.data(), MDB_TABLE), TableDeleter{&lib_});
+    if (!table)
+        fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确。")
+                 .arg(tableName));
+    if (!lib_.read_columns(table.get()) || !table->columns)
+        failDamaged(path_);
+    lib_.rewind_table(table.get());
+
+    RecordSet result;
+    const unsigned columnCount = table->num_cols;
+    std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(kBindSize + 1, '\0'));
+    std::vector<int> lengths(columnCount, 0);
+    for (unsigned c = 0; c < columnCount; ++c) {
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+        result.fieldNames.append(QString::fromUtf8(column->name));
+        lib_.bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+    }
+    while (lib_.fetch_row(table.get())) {
+        std::vector<QString> row;
+        row.reserve(columnCount);
+        for (unsigned c = 0; c < columnCount; ++c)
+            row.push_back(QString::fromUtf8(
+                buffers[c].data(), static_cast<qsizetype>(::strnlen(buffers[c].data(), kBindSize))));
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+} // namespace ename

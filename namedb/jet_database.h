@@ -1,0 +1,36 @@
+#pragma once
+
+// Our stand-in for the Jet provider: an open, read-only name database file.
+
+#include "libmdb.h"
+#include "record_set.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace ename {
+
+class JetDatabase {
+public:
+    // Connects by a connection description. Throws EOleException with our provider's
+    // message when the file is missing, is no Jet 4.0 file, is damaged, or the password is wrong.
+    static std::unique_ptr<JetDatabase> open(const LibMdb& lib, const QString& description);
+    ~JetDatabase();
+    JetDatabase(const JetDatabase&) = delete;
+    JetDatabase& operator=(const JetDatabase&) = delete;
+
+    // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
+    RecordSet execute(const QString& commandText);
+
+private:
+    JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes);
+
+    const LibMdb& lib_;
+    QString path_;
+    std::vector<std::uint8_t> bytes_; // libmdb reads this copy, never the file
+    MdbHandle* handle_ = nullptr;
+};
+
+} // namespace ename

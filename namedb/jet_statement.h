@@ -1,0 +1,13 @@
+#pragma once
+
+// The one statement the provider runs: select * from TABLE, with an optional ';' and blanks
+// or line breaks after it.
+
+#include <QString>
+
+namespace ename {
+
+// The table the statement reads; throws EOleException for any other statement.
+QString tableOfSelectAll(const QString& commandText);
+
+} // namespace ename

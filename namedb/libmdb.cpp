@@ -1,0 +1,61 @@
+#include "libmdb.h"
+
+#include "exceptions.h"
+
+#include <dlfcn.h>
+
+#include <optional>
+
+namespace ename {
+
+namespace {
+
+constexpr const char* kLibraryFile = "libmdb.so.3";
+// REGDB_E_CLASSNOTREG: what the platform reports when the data-access classes are missing.
+constexpr std::int32_t kClassNotRegistered = static_cast<std::int32_t>(0x80040154u);
+
+[[noreturn]] void failToLoad() {
+    throw EOleException(QStringLiteral("Error creating object.  Please verify that the name "
+                                       "database library (%1) has been properly installed")
+                            .arg(QString::fromLatin1(kLibraryFile)),
+                        kClassNotRegistered, QStringLiteral("ename"));
+}
+
+template <typename Function>
+void resolve(void* handle, const char* name, Function& out) {
+    void* symbol = ::dlsym(handle, name);
+    if (!symbol)
+        failToLoad();
+    out = reinterpret_cast<Function>(symbol);
+}
+
+LibMdb load() {
+    void* handle = ::dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        failToLoad();
+    LibMdb lib;
+    resolve(handle, "mdb_open_buffer", lib.open_buffer);
+    resolve(handle, "mdb_close", lib.close);
+    resolve(handle, "mdb_read_catalog", lib.read_catalog);
+    resolve(handle, "mdb_read_table_by_name", lib.read_table_by_name);
+    resolve(handle, "mdb_read_columns", lib.read_columns);
+    resolve(handle, "mdb_rewind_table", lib.rewind_table);
+    resolve(handle, "mdb_bind_column", lib.bind_column);
+    resolve(handle, "mdb_fetch_row", lib.fetch_row);
+    resolve(handle, "mdb_free_tabledef", lib.free_tabledef);
+    resolve(handle, "mdb_set_bind_size", lib.set_bind_size);
+    return lib;
+}
+
+} // namespace
+
+const LibMdb& LibMdb::instance() {
+    // A failed load is tried again by the next component: the library may have been
+    // installed in the meantime.
+    static std::optional<LibMdb> loaded;
+    if (!loaded)
+        loaded = load();
+    return *loaded;
+}
+
+} // namespace ename

@@ -1,0 +1,29 @@
+#pragma once
+
+// libmdb, the Jet reader, loaded when the first connection component is made rather than
+// linked: a machine without it then gets our error box instead of a loader failure that a
+// desktop user never sees.
+
+#include <glib.h> // mdbtools.h uses glib's types without including them first in C++
+#include <mdbtools.h>
+
+namespace ename {
+
+struct LibMdb {
+    decltype(&::mdb_open_buffer) open_buffer = nullptr;
+    decltype(&::mdb_close) close = nullptr;
+    decltype(&::mdb_read_catalog) read_catalog = nullptr;
+    decltype(&::mdb_read_table_by_name) read_table_by_name = nullptr;
+    decltype(&::mdb_read_columns) read_columns = nullptr;
+    decltype(&::mdb_rewind_table) rewind_table = nullptr;
+    decltype(&::mdb_bind_column) bind_column = nullptr;
+    decltype(&::mdb_fetch_row) fetch_row = nullptr;
+    decltype(&::mdb_free_tabledef) free_tabledef = nullptr;
+    decltype(&::mdb_set_bind_size) set_bind_size = nullptr;
+
+    // The loaded library, loading it on first use. Throws EOleException when it cannot be
+    // loaded or lacks a function; the process keeps it loaded until it ends.
+    static const LibMdb& instance();
+};
+
+} // namespace ename

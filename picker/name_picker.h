@@ -1,0 +1,27 @@
+#pragma once
+
+// One submit: the table chosen from the gender text, ten forward moves of 0 to 99 rows, and
+// three lines per move: the name, "起源：" + its origin, "解释：" + its meaning.
+
+#include "line_list.h"
+#include "random_source.h"
+
+#include <QString>
+
+namespace ename {
+
+class TADOQuery;
+
+inline constexpr int kPicksPerSubmit = 10;
+inline constexpr std::uint32_t kMoveRange = 100;
+
+// Only the exact text 女 reads the female table.
+QString statementForGender(const QString& genderText);
+
+// Fills lines from query; failures are exceptions and leave everything where they occurred:
+// the lines of earlier picks stay, the draws made stay made, and a query opened stays open
+// until the next submit changes its statement.
+void submitNames(TADOQuery& query, RandomSource& random, const QString& genderText,
+                 LineList& lines);
+
+} // namespace ename

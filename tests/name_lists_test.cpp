@@ -1,0 +1,627 @@
+// Data check for the given-name lists data/enamem.tsv and data/enamef.tsv.
+//
+// The lists are written by hand and turned into the program's database by the
+// build, so a slip in a list (a stray tab, a traditional character, a row out
+// of order) would otherwise only show up as a wrong or missing suggestion on a
+// user's screen. Every check runs for both files; each failure names the file,
+// the line number and the row so it can be fixed in an editor straight away.
+//
+// The folder is given by the compile definition ENAME_DATA_DIR, a string
+// literal holding an absolute path, so the test reads the lists in the source
+// tree rather than a copy.
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifndef ENAME_DATA_DIR
+#error "ENAME_DATA_DIR must be defined as the absolute path of the data folder"
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Rules of the format
+// ---------------------------------------------------------------------------
+
+constexpr std::string_view kHeader = "name\tlanguage\tmean";
+constexpr std::size_t kFieldCount = 3;
+
+// A list much shorter than this means rows were lost (a truncated merge, an
+// editor accident) rather than deliberately removed.
+constexpr std::size_t kMinRows = 1000;
+
+// The meaning is read at a glance beside the name, so it is kept to one short
+// line. Counted in Unicode code points, so a Chinese character counts as one.
+constexpr std::size_t kMeanLengthLimit = 30; // the length must be below this
+
+// The only values allowed in the `language` column. One fixed list keeps the
+// wording consistent ("古诺尔斯语", never also "古北欧语"), which matters
+// because users compare origins between suggestions.
+constexpr std::string_view kLanguages =
+    "希伯来语 阿拉姆语 拉丁语 希腊语 古英语 英语 日耳曼语 古高地德语 德语 "
+    "古法语 法语 诺曼法语 凯尔特语 爱尔兰语 威尔士语 苏格兰盖尔语 康沃尔语 "
+    "布列塔尼语 古诺尔斯语 斯堪的纳维亚语 荷兰语 意大利语 西班牙语 葡萄牙语 "
+    "斯拉夫语 俄语 波兰语 捷克语 匈牙利语 芬兰语 阿拉伯语 波斯语 梵语 "
+    "土耳其语 巴斯克语 夏威夷语 埃及语 亚述语 非洲语言 美洲原住民语言 词源不详";
+
+// Common traditional characters, each followed by its simplified form. Our
+// users read simplified Chinese, and a traditional character slips in easily
+// when text is typed with the wrong input method. Every character on the left
+// is traditional only: none of them is also correct in simplified text, and
+// none is in GB 2312, the basic simplified character set (characters such as
+// 著 乾 干 后 里 面 发 於 瞭, which simplified text does use, are left out).
+constexpr std::string_view kTraditionalToSimplified =
+    "語语 說说 話话 讀读 誰谁 請请 謝谢 識识 認认 讓让 議议 論论 設设 許许 訴诉 詞词 "
+    "試试 詩诗 誠诚 課课 調调 談谈 講讲 證证 譯译 護护 記记 計计 訂订 討讨 訓训 訊讯 "
+    "評评 詳详 誕诞 誤误 諾诺 謀谋 謎谜 謙谦 謹谨 譽誉 變变 讚赞 詠咏 諸诸 謠谣 該该 "
+    "訪访 詢询 誼谊 諧谐 譜谱 辭辞 辯辩 維维 絲丝 納纳 紅红 級级 約约 紀纪 紗纱 純纯 "
+    "紙纸 細细 終终 組组 結结 給给 絕绝 統统 經经 綠绿 網网 線线 練练 編编 緣缘 總总 "
+    "績绩 織织 繼继 續续 緒绪 綿绵 縱纵 紛纷 絨绒 綺绮 繪绘 緹缇 綾绫 紳绅 紋纹 絢绚 "
+    "綜综 緻致 縫缝 緊紧 繩绳 纖纤 糾纠 縣县 銀银 鐵铁 鋼钢 錢钱 鏡镜 鐘钟 錦锦 鑽钻 "
+    "銘铭 鋒锋 銳锐 錫锡 鏈链 鎮镇 鈴铃 鑰钥 針针 釘钉 鉛铅 銅铜 錯错 錄录 鍵键 鈺钰 "
+    "鈞钧 鋪铺 錘锤 鍋锅 鎖锁 鑄铸 鑒鉴 門门 開开 關关 閃闪 問问 間间 閒闲 閱阅 闊阔 "
+    "闆板 闖闯 閣阁 閨闺 聞闻 閉闭 闢辟 鬧闹 鬥斗 馬马 駕驾 騎骑 驗验 驚惊 駿骏 驅驱 "
+    "騰腾 驕骄 騷骚 駐驻 馳驰 駱骆 驢驴 鳥鸟 鳳凤 鶴鹤 鷹鹰 鴿鸽 鵬鹏 鶯莺 鷺鹭 鸚鹦 "
+    "鵡鹉 鴨鸭 鵝鹅 雞鸡 鴻鸿 鵲鹊 鴉鸦 鵑鹃 鷗鸥 魚鱼 鮮鲜 鯨鲸 鯉鲤 鱗鳞 魯鲁 鯊鲨 "
+    "貝贝 貴贵 買买 賣卖 財财 貨货 質质 賀贺 資资 賞赏 賢贤 贈赠 寶宝 負负 貢贡 貧贫 "
+    "購购 賴赖 贏赢 賜赐 費费 貿贸 賦赋 賓宾 贊赞 賽赛 賬账 贖赎 見见 視视 親亲 覺觉 "
+    "觀观 規规 覽览 現现 車车 軍军 軟软 輕轻 載载 輪轮 輝辉 轉转 輸输 較较 輔辅 轟轰 "
+    "連连 運运 輩辈 庫库 陣阵 蓮莲 斬斩 暫暂 漸渐 軒轩 轎轿 軀躯 頁页 頂顶 順顺 須须 "
+    "頌颂 預预 領领 頭头 題题 願愿 顏颜 額额 顧顾 類类 顯显 顆颗 頻频 頓顿 頒颁 穎颖 "
+    "碩硕 煩烦 頗颇 顫颤 風风 颯飒 颱台 飄飘 颶飓 飛飞 飯饭 飲饮 餅饼 館馆 餘余 飽饱 "
+    "饒饶 餓饿 飾饰 養养 饑饥 餵喂 長长 張张 帳帐 漲涨 龍龙 龐庞 籠笼 聾聋 襲袭 寵宠 "
+    "壟垄 國国 愛爱 麗丽 華华 勝胜 戰战 靈灵 聖圣 禮礼 萊莱 蘭兰 爾尔 亞亚 羅罗 倫伦 "
+    "瑪玛 婭娅 橋桥 雲云 東东 樂乐 歡欢 樹树 學学 會会 體体 還还 這这 個个 們们 來来 "
+    "時时 為为 與与 對对 點点 書书 發发 過过 萬万 億亿 歲岁 兒儿 嬰婴 孫孙 婦妇 媽妈 "
+    "爺爷 奪夺 奮奋 奧奥 歐欧 鄉乡 麥麦 農农 豐丰 豔艳 艷艳 藝艺 節节 藥药 葉叶 蘇苏 "
+    "薩萨 薔蔷 蕭萧 薈荟 藍蓝 蘆芦 莊庄 範范 築筑 簡简 籃篮 筆笔 稱称 穩稳 積积 種种 "
+    "穀谷 氣气 漢汉 灣湾 淚泪 溫温 湯汤 滿满 潔洁 澤泽 濱滨 瀟潇 灑洒 濃浓 淺浅 濕湿 "
+    "滅灭 測测 準准 涼凉 減减 漁渔 濟济 瀾澜 潤润 淵渊 濤涛 漣涟 澆浇 瀏浏 滄沧 滬沪 "
+    "漿浆 潛潜 灘滩 決决 況况 沖冲 燈灯 煙烟 熱热 燒烧 爐炉 燦灿 爛烂 營营 榮荣 螢萤 "
+    "煉炼 燁烨 無无 爭争 極极 楊杨 楓枫 樺桦 檢检 構构 標标 機机 權权 樣样 櫻樱 欄栏 "
+    "橫横 條条 棟栋 槍枪 楨桢 槳桨 樓楼 檔档 櫃柜 業业 棄弃 瑩莹 璽玺 環环 瓏珑 瑤瑶 "
+    "瑋玮 璦瑷 憶忆 懷怀 戀恋 應应 憐怜 慶庆 憂忧 懼惧 慣惯 態态 悅悦 惡恶 慮虑 憑凭 "
+    "恆恒 恥耻 擁拥 揚扬 擇择 據据 撲扑 擔担 掃扫 換换 撥拨 攜携 擊击 擾扰 擬拟 擺摆 "
+    "擴扩 撫抚 傳传 偉伟 價价 優优 僅仅 儀仪 倆俩 側侧 償偿 傘伞 僑侨 備备 傑杰 嗎吗 "
+    "嚴严 單单 噸吨 響响 喚唤 嘗尝 嘆叹 嘯啸 啟启 圍围 圓圆 團团 圖图 場场 壞坏 壓压 "
+    "塊块 墳坟 壽寿 壯壮 聲声 報报 堅坚 塵尘 墜坠 牆墙 堯尧 陽阳 陰阴 隊队 際际 陸陆 "
+    "隨随 險险 隱隐 鄭郑 鄧邓 鄰邻 陳陈 陝陕 隕陨 郵邮 鄒邹 島岛 嶺岭 嵐岚 嶽岳 崗岗 "
+    "歷历 曆历 歸归 殘残 畫画 當当 疊叠 盡尽 監监 盤盘 眾众 碼码 礎础 祿禄 禪禅 禍祸 "
+    "離离 雙双 雜杂 難难 雖虽 電电 霧雾 靜静 韓韩 韻韵 齊齐 齡龄 齒齿 龜龟 黨党 麼么 "
+    "鹽盐 竊窃 窮穷 競竞 罷罢 義义 習习 聯联 聽听 職职 肅肃 腦脑 膚肤 臉脸 艱艰 蟲虫 "
+    "術术 衛卫 補补 裝装 製制 複复 觸触 貓猫 豬猪 獅狮 獨独 獲获 獎奖 猶犹 狀状 將将 "
+    "尋寻 導导 層层 屬属 幣币 幫帮 廣广 廳厅 廟庙 廠厂 彌弥 強强 彈弹 徑径 從从 復复 "
+    "徹彻 戲戏 數数 斷断 晉晋 曉晓 暢畅 暉晖 殺杀 犧牺 產产 畢毕 異异 療疗 盜盗 確确 "
+    "禦御 礙碍 稅税 窩窝 簽签 糧粮 罰罚 翹翘 聰聪 膽胆 興兴 舉举 艦舰 蒼苍 蓋盖 薦荐 "
+    "蘊蕴 處处 號号 虧亏 蠻蛮 豈岂 趕赶 趙赵 跡迹 踐践 蹤踪 躍跃 邊边 遠远 適适 遲迟 "
+    "遺遗 選选 遙遥 邏逻 醫医 釋释 隸隶 韋韦 髒脏 鮑鲍 齋斋 劉刘 凱凯 剛刚 勞劳 勵励 "
+    "勢势 勳勋 區区 協协 卻却 厲厉 參参 叢丛 夢梦 夾夹 寧宁 實实 寬宽 審审 寫写 屆届 "
+    "幹干 幾几 廬庐 廢废 彥彦 敵敌 曠旷 朧胧 樸朴 歎叹 殼壳 毀毁 羨羡 聳耸 莖茎 葦苇 "
+    "蔔卜 薑姜 蘋苹 蝦虾 襯衬 豎竖 遜逊 遞递 醞酝 釀酿 靚靓 韜韬 鬱郁 盧卢";
+
+// Letters a name may contain besides A-Z and a-z: the accented letters of
+// Latin-1 and Latin Extended-A, grouped by the letter they sort as. Letters
+// that stand for two (Æ, Œ, ß, Þ, Ĳ) sort as those two letters.
+struct LetterGroup {
+    std::string_view letters;
+    std::string_view sortsAs;
+    bool upper;
+};
+// Upper and lower case side by side; kept out of automatic formatting.
+// clang-format off
+constexpr LetterGroup kAccentedLetters[] = {
+    {"ÀÁÂÃÄÅĀĂĄ", "a", true},   {"àáâãäåāăą", "a", false},
+    {"Æ", "ae", true},          {"æ", "ae", false},
+    {"ÇĆĈĊČ", "c", true},       {"çćĉċč", "c", false},
+    {"ÐĎĐ", "d", true},         {"ðďđ", "d", false},
+    {"ÈÉÊËĒĔĖĘĚ", "e", true},   {"èéêëēĕėęě", "e", false},
+    {"ĜĞĠĢ", "g", true},        {"ĝğġģ", "g", false},
+    {"ĤĦ", "h", true},          {"ĥħ", "h", false},
+    {"ÌÍÎÏĨĪĬĮİ", "i", true},   {"ìíîïĩīĭįı", "i", false},
+    {"Ĳ", "ij", true},          {"ĳ", "ij", false},
+    {"Ĵ", "j", true},           {"ĵ", "j", false},
+    {"Ķ", "k", true},           {"ķĸ", "k", false},
+    {"ĹĻĽĿŁ", "l", true},       {"ĺļľŀł", "l", false},
+    {"ÑŃŅŇŊ", "n", true},       {"ñńņňŉŋ", "n", false},
+    {"ÒÓÔÕÖØŌŎŐ", "o", true},   {"òóôõöøōŏő", "o", false},
+    {"Œ", "oe", true},          {"œ", "oe", false},
+    {"ŔŖŘ", "r", true},         {"ŕŗř", "r", false},
+    {"ŚŜŞŠ", "s", true},        {"śŝşšſ", "s", false},
+    {"ß", "ss", false},
+    {"ŢŤŦ", "t", true},         {"ţťŧ", "t", false},
+    {"Þ", "th", true},          {"þ", "th", false},
+    {"ÙÚÛÜŨŪŬŮŰŲ", "u", true},  {"ùúûüũūŭůűų", "u", false},
+    {"Ŵ", "w", true},           {"ŵ", "w", false},
+    {"ÝŶŸ", "y", true},         {"ýÿŷ", "y", false},
+    {"ŹŻŽ", "z", true},         {"źżž", "z", false},
+};
+// clang-format on
+
+// Blanks that must not start or end a field. U+3000 is included because a
+// Chinese input method produces it where an ASCII space was meant.
+constexpr char32_t kBlanks[] = {U' ', U'\t', U'\u3000'};
+
+// Enough faults to locate a systematic problem without burying the summary.
+constexpr std::size_t kMaxReportedFaults = 20;
+
+// ---------------------------------------------------------------------------
+// UTF-8
+// ---------------------------------------------------------------------------
+
+// Strict decoding: overlong forms, surrogates and values past U+10FFFF are
+// rejected, because other tools would read such bytes differently from us.
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t cp = 0;
+        char32_t smallest = 0;
+        if (lead < 0x80) {
+            out += static_cast<char32_t>(lead);
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, cp = lead & 0x1F, smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, cp = lead & 0x0F, smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, cp = lead & 0x07, smallest = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (text.size() - i < length)
+            return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return std::nullopt;
+        }
+        out += cp;
+        i += length;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// The tables above are UTF-8 literals; this turns one into code points and
+// fails loudly if a literal itself is broken.
+std::u32string Decoded(std::string_view literal) {
+    auto decoded = DecodeUtf8(literal);
+    if (!decoded)
+        throw std::logic_error("table literal is not valid UTF-8");
+    return *decoded;
+}
+
+std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lookup tables built from the declarations above
+// ---------------------------------------------------------------------------
+
+const std::set<std::string>& AllowedLanguages() {
+    static const std::set<std::string> languages = [] {
+        std::set<std::string> out;
+        for (std::string_view word : SplitOn(kLanguages, ' ')) {
+            out.emplace(word);
+        }
+        return out;
+    }();
+    return languages;
+}
+
+const std::map<char32_t, char32_t>& TraditionalCharacters() {
+    static const std::map<char32_t, char32_t> table = [] {
+        std::map<char32_t, char32_t> out;
+        for (std::string_view pair : SplitOn(kTraditionalToSimplified, ' ')) {
+            if (pair.empty())
+                continue;
+            const std::u32string cps = Decoded(pair);
+            if (cps.size() != 2 || cps[0] == cps[1]) {
+                throw std::logic_error("bad traditional/simplified pair: " + std::string(pair));
+            }
+            out.emplace(cps[0], cps[1]);
+        }
+        return out;
+    }();
+    return table;
+}
+
+struct Letter {
+    std::string sortsAs;
+    bool upper;
+};
+
+// nullopt for anything that is not a Latin letter.
+std::optional<Letter> LatinLetter(char32_t cp) {
+    static const std::map<char32_t, Letter> accented = [] {
+        std::map<char32_t, Letter> out;
+        for (const LetterGroup& group : kAccentedLetters) {
+            for (char32_t letter : Decoded(group.letters)) {
+                out.emplace(letter, Letter{std::string(group.sortsAs), group.upper});
+            }
+        }
+        return out;
+    }();
+    if (cp >= U'A' && cp <= U'Z')
+        return Letter{std::string(1, static_cast<char>(cp - U'A' + 'a')), true};
+    if (cp >= U'a' && cp <= U'z')
+        return Letter{std::string(1, static_cast<char>(cp)), false};
+    if (const auto found = accented.find(cp); found != accented.end())
+        return found->second;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Sort order
+// ---------------------------------------------------------------------------
+
+// Readers look a name up the way a dictionary orders it: "Chloé" beside
+// "Chloe", "McKenzie" beside "Mckenzie". So letters compare case-insensitively
+// with accents folded away; anything else (hyphen, apostrophe) compares as is.
+std::string SortKey(const std::u32string& name) {
+    std::string key;
+    for (char32_t cp : name) {
+        const auto letter = LatinLetter(cp);
+        key += letter ? letter->sortsAs : EncodeUtf8(cp);
+    }
+    return key;
+}
+
+// Names equal under the folding are ordered by their bytes, so that the
+// order is total and there is only one correct place for every name.
+bool SortsAfter(const std::string& a, const std::string& b) {
+    const auto decodedA = DecodeUtf8(a);
+    const auto decodedB = DecodeUtf8(b);
+    const std::string keyA = SortKey(decodedA.value_or(U""));
+    const std::string keyB = SortKey(decodedB.value_or(U""));
+    if (keyA != keyB)
+        return keyA > keyB;
+    return a > b;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a list
+// ---------------------------------------------------------------------------
+
+struct Line {
+    std::size_t number = 0; // 1-based, as an editor shows it
+    std::string text;
+    std::vector<std::string> fields;
+    bool utf8 = false;
+};
+
+struct NameList {
+    std::string fileName;
+    bool opened = false;
+    std::vector<Line> lines; // every line, the header included
+
+    // Rows that split into the right number of fields and decode. The
+    // per-field checks look only at these; the others are already reported
+    // by the line check, and judging their fields would only add noise.
+    std::vector<const Line*> wellFormedRows() const {
+        std::vector<const Line*> rows;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].utf8 && lines[i].fields.size() == kFieldCount)
+                rows.push_back(&lines[i]);
+        }
+        return rows;
+    }
+};
+
+NameList ReadNameList(const std::string& fileName) {
+    NameList list;
+    list.fileName = fileName;
+    std::ifstream in(std::filesystem::path(ENAME_DATA_DIR) / fileName, std::ios::binary);
+    if (!in)
+        return list;
+    list.opened = true;
+    std::ostringstream content;
+    content << in.rdbuf();
+    std::string_view rest = content.view();
+    if (rest.empty())
+        return list;
+    // A final line end does not start another line.
+    if (rest.back() == '\n')
+        rest.remove_suffix(1);
+    std::size_t number = 0;
+    for (std::string_view text : SplitOn(rest, '\n')) {
+        Line line;
+        line.number = ++number;
+        line.text = std::string(text);
+        for (std::string_view field : SplitOn(text, '\t'))
+            line.fields.emplace_back(field);
+        line.utf8 = DecodeUtf8(text).has_value();
+        list.lines.push_back(std::move(line));
+    }
+    return list;
+}
+
+// Each list is read once and shared by all checks on it.
+const NameList& Load(const std::string& fileName) {
+    static std::map<std::string, NameList> cache;
+    auto found = cache.find(fileName);
+    if (found == cache.end())
+        found = cache.emplace(fileName, ReadNameList(fileName)).first;
+    return found->second;
+}
+
+// Tabs and CRs are made visible so a misplaced one can be seen in the message;
+// in a line that is not UTF-8 every non-ASCII byte is shown as \xNN, since
+// printing it raw would garble the log instead of pointing at the fault.
+std::string Shown(std::string_view row) {
+    if (row.empty())
+        return "(empty line)";
+    const bool utf8 = DecodeUtf8(row).has_value();
+    std::string out;
+    for (char c : row) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (!utf8 && byte >= 0x80) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Collects faults and reports each as "file:line: problem\n  row", up to a
+// limit, plus a count of the rest.
+class Faults {
+public:
+    explicit Faults(const NameList& list) : list_(list) {}
+    Faults(const Faults&) = delete;
+    Faults& operator=(const Faults&) = delete;
+
+    void add(const Line& line, const std::string& problem) {
+        if (++count_ > kMaxReportedFaults)
+            return;
+        ADD_FAILURE() << list_.fileName << ":" << line.number << ": " << problem
+                      << "\n  row: " << Shown(line.text);
+    }
+
+    ~Faults() {
+        if (count_ > kMaxReportedFaults) {
+            ADD_FAILURE() << list_.fileName << ": " << count_ - kMaxReportedFaults
+                          << " more such faults not shown (" << count_ << " in all)";
+        }
+    }
+
+private:
+    const NameList& list_;
+    std::size_t count_ = 0;
+};
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// ---------------------------------------------------------------------------
+// The checks
+// ---------------------------------------------------------------------------
+
+class NameListTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        list_ = &Load(GetParam());
+        ASSERT_TRUE(list_->opened) << "cannot read " << ENAME_DATA_DIR << "/" << GetParam();
+        ASSERT_FALSE(list_->lines.empty()) << GetParam() << " is empty";
+    }
+
+    const NameList& list() const { return *list_; }
+
+private:
+    const NameList* list_ = nullptr;
+};
+
+TEST_P(NameListTest, StartsWithHeader) {
+    // The database builder takes the first line as the column names, so a
+    // byte order mark or a renamed column would give the table a column the
+    // program does not look for.
+    EXPECT_EQ(list().lines.front().text, kHeader)
+        << list().fileName << ":1: the first line must be exactly " << Shown(kHeader);
+}
+
+TEST_P(NameListTest, LinesAreCleanUtf8WithThreeFields) {
+    // These are the faults an editor hides: a CR from a Windows editor, bytes
+    // in a legacy encoding, a tab typed inside a meaning, an empty line. A
+    // backslash is refused because the database builder (enamedb) reads it as
+    // the start of an escape such as \t or \n; no name or meaning needs one.
+    Faults faults(list());
+    for (const Line& line : list().lines) {
+        if (!line.utf8)
+            faults.add(line, "not valid UTF-8");
+        if (line.text.find('\r') != std::string::npos)
+            faults.add(line, "contains a CR (use LF line ends)");
+        if (line.text.find('\\') != std::string::npos)
+            faults.add(line, "contains a backslash");
+        if (line.fields.size() != kFieldCount) {
+            faults.add(line, "has " + std::to_string(line.fields.size()) +
+                                 " tab-separated fields, expected " + std::to_string(kFieldCount));
+        }
+    }
+}
+
+TEST_P(NameListTest, HasEnoughRows) {
+    const std::size_t rows = list().lines.size() - 1;
+    EXPECT_GE(rows, kMinRows) << list().fileName << " has only " << rows << " rows";
+}
+
+TEST_P(NameListTest, FieldsHaveNoSurroundingBlanks) {
+    // Padding is invisible in the user interface but makes "Anna " a different
+    // name from "Anna" and "英语 " a language that is not on the list.
+    static const char* const kColumns[] = {"name", "language", "mean"};
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        for (std::size_t column = 0; column < kFieldCount; ++column) {
+            const std::u32string field = Decoded(row->fields[column]);
+            if (field.empty())
+                continue;
+            for (char32_t blank : kBlanks) {
+                if (field.front() == blank || field.back() == blank) {
+                    faults.add(*row,
+                               std::string(kColumns[column]) + " starts or ends with a blank");
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(NameListTest, NamesAreCapitalisedLatinWords) {
+    // Names are shown as they would be written on an English form: a capital
+    // first letter, then letters, with hyphen or apostrophe for names such as
+    // "Mary-Kate" or "D'Andre". Digits, spaces or Chinese text in this column
+    // are always a mistake.
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const std::string& name = row->fields[0];
+        // The database builder stores an empty field as NULL: a row without a name.
+        if (name.empty()) {
+            faults.add(*row, "empty name");
+            continue;
+        }
+        const std::u32string cps = Decoded(name);
+        const auto first = LatinLetter(cps.front());
+        if (!first || !first->upper)
+            faults.add(*row, "name does not start with an upper-case letter");
+        for (char32_t cp : cps) {
+            if (!LatinLetter(cp) && cp != U'-' && cp != U'\'') {
+                faults.add(*row, "name contains " + Quoted(EncodeUtf8(cp)) +
+                                     "; only Latin letters, hyphen and apostrophe are allowed");
+                break;
+            }
+        }
+    }
+}
+
+TEST_P(NameListTest, NamesAreUniqueAndSorted) {
+    // A second row for a name would give it two meanings, and only one would
+    // end up in the database. Keeping the order fixed means a new name has one
+    // correct place, so duplicates sit side by side and merges stay small.
+    const std::vector<const Line*> rows = list().wellFormedRows();
+    Faults duplicates(list());
+    std::map<std::string, std::size_t> firstLine;
+    for (const Line* row : rows) {
+        const auto [seen, inserted] = firstLine.emplace(row->fields[0], row->number);
+        if (!inserted) {
+            duplicates.add(*row, "name " + Quoted(row->fields[0]) + " already appears on line " +
+                                     std::to_string(seen->second));
+        }
+    }
+    // Only the first pair out of order is reported: one misplaced row makes
+    // everything after it look wrong, and fixing it changes the picture.
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Line& before = *rows[i - 1];
+        const Line& after = *rows[i];
+        if (SortsAfter(before.fields[0], after.fields[0])) {
+            ADD_FAILURE() << list().fileName << ":" << after.number << ": "
+                          << Quoted(after.fields[0]) << " must come before "
+                          << Quoted(before.fields[0]) << " on line " << before.number << "\n  row "
+                          << before.number << ": " << Shown(before.text) << "\n  row "
+                          << after.number << ": " << Shown(after.text);
+            break;
+        }
+    }
+}
+
+TEST_P(NameListTest, LanguageIsFromDeclaredList) {
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        if (!AllowedLanguages().contains(row->fields[1])) {
+            faults.add(*row, "language " + Quoted(row->fields[1]) + " is not on the declared list");
+        }
+    }
+}
+
+TEST_P(NameListTest, MeaningIsPresentAndShort) {
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const std::size_t length = Decoded(row->fields[2]).size();
+        // An empty field becomes NULL in the database and would show a blank
+        // after "解释：".
+        if (length == 0) {
+            faults.add(*row, "empty meaning");
+        } else if (length >= kMeanLengthLimit) {
+            faults.add(*row, "meaning has " + std::to_string(length) +
+                                 " characters; it must have fewer than " +
+                                 std::to_string(kMeanLengthLimit));
+        }
+    }
+}
+
+TEST_P(NameListTest, ChineseFieldsUseSimplifiedCharacters) {
+    const auto& traditional = TraditionalCharacters();
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        for (std::size_t column : {1, 2}) {
+            for (char32_t cp : Decoded(row->fields[column])) {
+                if (const auto found = traditional.find(cp); found != traditional.end()) {
+                    faults.add(*row, "traditional character " + EncodeUtf8(cp) +
+                                         " (simplified: " + EncodeUtf8(found->second) + ")");
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NameLists, NameListTest, ::testing::Values("enamem.tsv", "enamef.tsv"),
+    [](const ::testing::TestParamInfo<const char*>& paramInfo) {
+        // "enamem.tsv" -> "enamem": test names must be alphanumeric.
+        return std::string(paramInfo.param).substr(0, std::string_view(paramInfo.param).find('.'));
+    });
+
+} // namespace

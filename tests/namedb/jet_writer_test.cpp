@@ -1,0 +1,177 @@
+// Files from our writer, read back by an independent reader (mdbtools).
+
+#include "database_fixture.h"
+#include "jet_header.h"
+#include "jet_writer.h"
+#include "run_process.h"
+#include "temp_dir.h"
+#include "unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace namedb::jet;
+using ename::test::mdbExport;
+using ename::test::runProcess;
+using ename::test::TempDir;
+
+std::string text(const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (const auto* i = std::get_if<std::int32_t>(&v))
+        return std::to_string(*i);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? "1" : "0";
+    return ""; // NULL
+}
+
+// mdb-export's rows must be exactly the table: header, then every row in order.
+void expectExportEquals(const std::filesystem::path& file, const Table& table) {
+    const auto exported = mdbExport(file, table.name);
+    ASSERT_EQ(exported.size(), table.rows.size() + 1) << table.name;
+    std::vector<std::string> header;
+    for (const auto& c : table.columns)
+        header.push_back(c.name);
+    EXPECT_EQ(exported[0], header);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        std::vector<std::string> expected;
+        for (const auto& v : table.rows[r])
+            expected.push_back(text(v));
+        ASSERT_EQ(exported[r + 1], expected) << table.name << " row " << r;
+    }
+}
+
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+// Every column kind, NULLs, CJK, Latin-1, escapes-worthy characters and long Memo values
+// that go to long-value pages (one row, and a chain over several pages).
+Table mixedTable() {
+    Table t{"Mixed",
+            {{"ID", ColumnType::Long},
+             {"name", ColumnType::Text},
+             {"NAME2", ColumnType::Text, 10},
+             {"Flag", ColumnType::Boolean},
+             {"mean", ColumnType::Memo}},
+            {}};
+    t.rows.push_back({1, std::string("Aaron"), std::string("亚伦"), true, std::string("崇高的")});
+    t.rows.push_back({-2147483647 - 1, std::string("Zoë Müller"), std::monostate{}, false,
+                      std::monostate{}});
+    t.rows.push_back({std::monostate{}, std::monostate{}, std::string("ab"), true,
+                      std::string("tab\there\nline")});
+    t.rows.push_back({4, std::string(255, 'x'), std::string("李伟李伟李伟李伟李伟"), false,
+                      repeat("长文本", 900)}); // 5400 bytes: one long-value row is too small
+    t.rows.push_back({5, std::string(""), std::string("a"), false, repeat("m", 3000)});
+    t.rows.push_back({6, std::string("end"), std::string("e"), true, repeat("链", 9000)});
+    return t;
+}
+
+Table bigTable(int rows) {
+    auto t = ename::test::nameTable("Big", rows);
+    for (int i = 0; i < rows; i += 7)
+        t.rows[static_cast<std::size_t>(i)][1] = std::monostate{};
+    return t;
+}
+
+struct RoundTrip {
+    const char* what;
+    std::string password;
+    std::uint32_t dbKey;
+};
+
+class WriterRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(WriterRoundTrip, MdbtoolsReadsBackTablesColumnsValuesAndOrder) {
+    TempDir dir;
+    const auto file = dir / "db.dat";
+    const std::vector<Table> tables{mixedTable(), bigTable(6000), ename::test::nameTable("Empty", 0),
+                                    ename::test::nameTable("One", 1)};
+    WriteSettings settings{GetParam().password, GetParam().dbKey, 45000.5};
+    writeDatabaseFile(file, tables, settings);
+
+    const auto listed = runProcess({"mdb-tables", "-1", file.string()});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, "Mixed\nBig\nEmpty\nOne\n");
+    for (const auto& t : tables)
+        expectExportEquals(file, t);
+
+    const auto schema = runProcess({"mdb-schema", file.string()});
+    EXPECT_NE(schema.out.find("[ID]\t\t\tLong Integer"), std::string::npos) << schema.out;
+    EXPECT_NE(schema.out.find("[NAME2]\t\t\tText (10)"), std::string::npos) << schema.out;
+    EXPECT_NE(schema.out.find("[Flag]\t\t\tBoolean"), std::string::npos) << schema.out;
+    EXPECT_NE(schema.out.find("[mean]\t\t\tMemo/Hyperlink"), std::string::npos) << schema.out;
+
+    std::ifstream in(file, std::ios::binary);
+    const auto header = decodeHeader(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(header.format, FileFormat::Jet4);
+    EXPECT_EQ(header.dbKey, GetParam().dbKey);
+    if (GetParam().password.empty())
+        EXPECT_FALSE(header.password);
+    else
+        EXPECT_EQ(header.password, namedb::utf8ToUtf16(GetParam().password));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WriterRoundTrip,
+                         ::testing::Values(RoundTrip{"plain", "", 0},
+                                           RoundTrip{"password", "secret1", 0},
+                                           RoundTrip{"cjk_password", "密码secret1", 0},
+                                           RoundTrip{"page_key", "secret1", 0x12345678}),
+                         [](const auto& testParam) { return std::string(testParam.param.what); });
+
+TEST(Writer, SameInputGivesTheSameBytes) {
+    const std::vector<Table> tables{mixedTable(), bigTable(500)};
+    const WriteSettings settings{"pw", 0, 45000.5};
+    EXPECT_EQ(writeDatabase(tables, settings), writeDatabase(tables, settings));
+}
+
+TEST(Writer, RefusesWhatTheFormatCannotHold) {
+    const auto table = [](std::vector<Column> columns, Row row) {
+        return std::vector<Table>{{"T", std::move(columns), {std::move(row)}}};
+    };
+    // Twenty Text columns of 200 CJK characters: 8000 bytes, twice a page.
+    std::vector<Column> wideColumns;
+    Row wideRow;
+    for (int i = 0; i < 20; ++i) {
+        wideColumns.push_back({"c" + std::to_string(i), ColumnType::Text});
+        wideRow.emplace_back(repeat("李", 200));
+    }
+
+    struct Case {
+        const char* what;
+        std::vector<Table> tables;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"text over its column", table({{"c", ColumnType::Text, 3}}, {std::string("abcd")}), ""},
+        {"text for a Long", table({{"c", ColumnType::Long}}, {std::string("1")}), ""},
+        {"integer for a Text", table({{"c", ColumnType::Text}}, {1}), ""},
+        {"invalid UTF-8", table({{"c", ColumnType::Text}}, {std::string("\xff")}), ""},
+        {"row wider than a page", {{"T", wideColumns, {wideRow}}}, ""},
+        {"too few values", table({{"a", ColumnType::Text}, {"b", ColumnType::Text}}, {std::string("x")}), ""},
+        {"duplicate column ignoring case", table({{"name", ColumnType::Text}, {"NAME", ColumnType::Text}}, {std::string("x"), std::string("y")}), ""},
+        {"empty column name", table({{"", ColumnType::Text}}, {std::string("x")}), ""},
+        {"duplicate table", {{"T", {{"c", ColumnType::Text}}, {}}, {"t", {{"c", ColumnType::Text}}, {}}}, ""},
+        {"a table named like the catalog", {{"msysobjects", {{"c", ColumnType::Text}}, {}}}, ""},
+        {"password of 21 characters", table({{"c", ColumnType::Text}}, {std::string("x")}), std::string(21, 'p')},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(writeDatabase(c.tables, {c.password, 0, 1.0}), JetWriteError) << c.what;
+}
+
+TEST(Writer, FailedWriteLeavesNothingBehind) {
+    TempDir dir;
+    const auto file = dir / "db.dat";
+    const std::vector<Table> bad{{"T", {{"c", ColumnType::Long}}, {{std::string("x")}}}};
+    EXPECT_THROW(writeDatabaseFile(file, bad, {}), JetWriteError);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+} // namespace
