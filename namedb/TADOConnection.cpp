@@ -34,4 +34,9 @@ RecordSet TADOConnection::Execute(const QString& commandText) {
     return database_->execute(commandText);
 }
 
+QStringList TADOConnection::GetTableNames() {
+    Open();
+    return database_->tableNames();
+}
+
 } // namespace ename

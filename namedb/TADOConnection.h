@@ -53,6 +53,8 @@ public:
 
     // Runs a command on the open connection into a client-side result.
     RecordSet Execute(const QString& commandText);
+    // The user tables of the database, connecting first if needed.
+    QStringList GetTableNames();
 
     // Observes destruction, so that tests can check the order in which components go.
     std::function<void(const QString& name)> OnDestroy;

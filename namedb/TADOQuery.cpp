@@ -44,10 +44,14 @@ void TADOQuery::Close() {
     eof_ = false;
 }
 
-int TADOQuery::MoveBy(int n) {
+void TADOQuery::requireActive() const {
     if (!result_)
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
                                  .arg(name_));
+}
+
+int TADOQuery::MoveBy(int n) {
+    requireActive();
     int moved = 0;
     while (moved < n && !eof_) {
         if (row_ + 1 >= result_->rows.size()) {
@@ -61,9 +65,7 @@ int TADOQuery::MoveBy(int n) {
 }
 
 QString TADOQuery::FieldText(const QString& fieldName) const {
-    if (!result_)
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(name_));
+    requireActive();
     const auto& names = result_->fieldNames;
     for (qsizetype c = 0; c < names.size(); ++c) {
         if (names[c].compare(fieldName, Qt::CaseInsensitive) != 0)
@@ -73,6 +75,18 @@ QString TADOQuery::FieldText(const QString& fieldName) const {
         return result_->rows[row_][static_cast<std::size_t>(c)];
     }
     throw EDatabaseError::fieldNotFound(name_, fieldName);
+}
+
+QStringList TADOQuery::FieldNames() const {
+    requireActive();
+    return result_->fieldNames;
+}
+
+QString TADOQuery::FieldTextAt(int index) const {
+    requireActive();
+    if (row_ >= result_->rows.size())
+        return QString();
+    return result_->rows[row_].at(static_cast<std::size_t>(index));
 }
 
 } // namespace ename

@@ -61,9 +61,15 @@ public:
     // name.
     QString FieldText(const QString& fieldName) const;
 
+    // The result's column names as stored, and the current row's value of column i.
+    QStringList FieldNames() const;
+    QString FieldTextAt(int index) const;
+
     std::function<void(const QString& name)> OnDestroy;
 
 private:
+    void requireActive() const;
+
     QString name_;
     TADOConnection* connection_ = nullptr;
     TStringList sql_;

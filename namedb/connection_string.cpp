@@ -62,12 +62,20 @@ QString programFolder(const QString& programFile) {
     return programFile.left(slash + 1);
 }
 
-QString nameDatabaseDescription(const QString& programFile, std::string_view password) {
-    const QString dataSource = programFolder(programFile) + QStringLiteral("./config/ename.dat");
+QString databaseDescription(const QString& dataSource, std::string_view password) {
     return QStringLiteral("provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=") +
            quoteValue(dataSource) +
            QStringLiteral(";persist security info=true;jet oledb:database password=") +
            quoteValue(QString::fromUtf8(password.data(), static_cast<qsizetype>(password.size())));
+}
+
+} // namespace ename
+
+namespace ename {
+
+QString nameDatabaseDescription(const QString& programFile, std::string_view password) {
+    return databaseDescription(programFolder(programFile) + QStringLiteral("./config/ename.dat"),
+                               password);
 }
 
 } // namespace ename

@@ -16,6 +16,10 @@ QMap<QString, QString> parseConnectionString(const QString& description);
 // The program folder of programFile: everything up to and including its last '/'.
 QString programFolder(const QString& programFile);
 
+// A description of the Jet database at dataSource, protected by password; values that hold
+// ';' or a quote are quoted so that they keep their meaning.
+QString databaseDescription(const QString& dataSource, std::string_view password);
+
 // The description the program connects with: the database config/ename.dat in the program
 // folder, protected by password. When the folder holds ';' or a quote the data source is
 // quoted so that it still means that folder.

@@ -23,6 +23,8 @@ public:
 
     // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
     RecordSet execute(const QString& commandText);
+    // The user tables, in catalog order.
+    QStringList tableNames();
 
 private:
     JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes);

@@ -19,7 +19,7 @@ QString tableOfSelectAll(const QString& commandText) {
         QRegularExpression::CaseInsensitiveOption);
     const auto match = statement.match(commandText);
     if (!match.hasMatch())
-        throw EOleException(QStringLiteral("SQL 语句无效：只支持“select * from 表名”。"),
+        throw EOleException(QStringLiteral("SQL 语句无效：只支持“select * from 表名”"),
                             kSyntaxError, QStringLiteral("ename Jet"));
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }

@@ -3,7 +3,9 @@
 #include "build_command.h"
 #include "command_line.h"
 #include "jet_writer.h"
+#include "exceptions.h"
 #include "password_source.h"
+#include "read_commands.h"
 #include "tsv.h"
 
 #include <exception>
@@ -22,7 +24,11 @@ constexpr const char* kUsage =
     "  FILE.tsv: UTF-8, a header line of column names (name[:text|:text(N)|:memo|:long|:yesno]),\n"
     "  then one row per line; an empty field is NULL; \\t, \\n and \\\\ stand for a tab, a line\n"
     "  break and a backslash. --password-file - reads the password from standard input;\n"
-    "  without the option the build's own database password is used.\n";
+    "  without the option the build's own database password is used.\n"
+    "       enamedb tables [--password-file FILE] FILE\n"
+    "       enamedb dump [--password-file FILE] FILE TABLE\n"
+    "       enamedb pick [--password-file FILE] [--gender 女|男] [--submits N] FILE\n"
+    "exit codes: 0 ok, 1 database error, 2 usage\n";
 
 } // namespace
 
@@ -37,11 +43,21 @@ int main(int argc, char** argv) {
     try {
         if (subcommand == "build")
             return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
+        if (subcommand == "tables")
+            return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}), std::cout);
+        if (subcommand == "dump")
+            return enamedb::runDump(enamedb::parseCommandLine(rest, {"password-file"}), std::cout);
+        if (subcommand == "pick")
+            return enamedb::runPick(
+                enamedb::parseCommandLine(rest, {"password-file", "gender", "submits"}), std::cout);
         std::cerr << "enamedb: unknown subcommand '" << subcommand << "'\n" << kUsage;
         return kExitUsage;
     } catch (const enamedb::UsageError& error) {
         std::cerr << "enamedb: " << error.what() << "\n" << kUsage;
         return kExitUsage;
+    } catch (const ename::Exception& error) {
+        std::cerr << "enamedb: " << error.what() << "\n";
+        return kExitError;
     } catch (const std::exception& error) {
         std::cerr << "enamedb: " << error.what() << "\n";
         return kExitError;

@@ -1,0 +1,275 @@
+// The connection and query components and our Jet provider, on real files.
+
+#include "name_database_fixture.h"
+
+#include "connection_string.h"
+#include "exceptions.h"
+#include "jet_header.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using namespace ename;
+using ename::test::Components;
+using ename::test::nameTable;
+using ename::test::ProgramFolder;
+namespace fs = std::filesystem;
+
+QString openFailure(const QString& description, const QString& statement = "select * from enamem;") {
+    Components c(description);
+    c.query.SQL().Add(statement);
+    try {
+        c.query.Open();
+    } catch (const EOleException& e) {
+        EXPECT_FALSE(c.connection.Connected() && statement.contains("enamem"));
+        EXPECT_FALSE(c.query.Active());
+        return e.message();
+    }
+    return {};
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ConnectionDescription, IsJoinedFromTheProgramFolderAndThePassword) {
+    EXPECT_EQ(nameDatabaseDescription("/opt/ename/ename", "123456abcdefg"),
+              "provider=microsoft.jet.oledb.4.0;password='';user id=admin;"
+              "data source=/opt/ename/./config/ename.dat;persist security info=true;"
+              "jet oledb:database password=123456abcdefg");
+    EXPECT_EQ(programFolder("/ename"), "/");
+}
+
+TEST(ConnectionDescription, QuotesAFolderThatWouldChangeItsMeaning) {
+    const QString folders[] = {"/tmp/a;b/", "/tmp/it's/", "/tmp/say \"hi\"/", "/tmp/名字;'\"/",
+                               "/tmp/ lead/"};
+    for (const auto& folder : folders) {
+        const auto pairs = parseConnectionString(nameDatabaseDescription(folder + "ename", "pw;x"));
+        EXPECT_EQ(pairs.value("data source"), folder + "./config/ename.dat") << folder.toStdString();
+        EXPECT_EQ(pairs.value("jet oledb:database password"), "pw;x");
+        EXPECT_EQ(pairs.value("provider"), "microsoft.jet.oledb.4.0");
+        EXPECT_EQ(pairs.value("password"), "");
+    }
+}
+
+TEST(ConnectionDescription, ParsesByTheUsualRules) {
+    const auto pairs = parseConnectionString(
+        " Provider = Microsoft.Jet.OLEDB.4.0 ;DATA SOURCE='a;''b';Password=\"x\"\"y\";empty=;last=z");
+    EXPECT_EQ(pairs.value("provider"), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(pairs.value("data source"), "a;'b");
+    EXPECT_EQ(pairs.value("password"), "x\"y");
+    EXPECT_EQ(pairs.value("empty"), "");
+    EXPECT_EQ(pairs.value("last"), "z");
+}
+
+TEST(Exceptions, MessagesFollowTheDisplayRules) {
+    struct Case {
+        QString description;
+        QString message;
+    } const cases[] = {
+        {"Could not find file 'x'.  ", "Could not find file 'x'"},
+        {"trailing dots...\r\n\t", "trailing dots"},
+        {"找不到文件", "找不到文件"},
+        {"。", "。"},
+        {"", "OLE error 80004005"},
+        {" . ", "OLE error 80004005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EOleException(c.description, static_cast<std::int32_t>(0x80004005u), "s").message(),
+                  c.message)
+            << c.description.toStdString();
+    EXPECT_EQ(EDatabaseError::fieldNotFound("ADOQuery1", "mean").message(),
+              "ADOQuery1: Field 'mean' not found");
+}
+
+class Provider : public ::testing::Test {
+protected:
+    ProgramFolder program;
+    QString description(const std::string& password = ProgramFolder::kPassword) const {
+        return nameDatabaseDescription(program.programFile(), password);
+    }
+    QString path() const { return QString::fromStdString(program.folder().string()) + "/./config/ename.dat"; }
+};
+
+TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePassword) {
+    // Each case replaces config/ename.dat (or its folder) before the connect.
+    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 300)}, {ProgramFolder::kPassword, 0, 45000.0});
+    const auto withHeader = [&](auto edit) {
+        auto bytes = good;
+        edit(bytes);
+        return bytes;
+    };
+    std::vector<std::uint8_t> noise(8 * 4096);
+    std::mt19937 random(3);
+    for (auto& b : noise)
+        b = static_cast<std::uint8_t>(random());
+    struct Case {
+        const char* what;
+        std::optional<std::vector<std::uint8_t>> bytes; // nullopt: no file at all
+        bool configFolder;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no config folder", std::nullopt, false, "“" + path() + "”不是有效的路径。请确认路径名称拼写正确"},
+        {"no file", std::nullopt, true, "找不到文件“" + path() + "”"},
+        {"empty file", std::vector<std::uint8_t>{}, true, "“" + path() + "”不是有效的数据库文件"},
+        {"random bytes", noise, true, "“" + path() + "”不是有效的数据库文件"},
+        {"cut inside a page", std::vector<std::uint8_t>(good.begin(), good.begin() + 3 * 4096 + 100), true, "“" + path() + "”不是有效的数据库文件"},
+        {"cut before the catalog", std::vector<std::uint8_t>(good.begin(), good.begin() + 2 * 4096), true, "“" + path() + "”不是有效的数据库文件"},
+        {"Jet 3", withHeader([](auto& b) { b[0x14] = 0; }), true, "无法识别的数据库格式“" + path() + "”"},
+        {"ACE", withHeader([](auto& b) { std::memcpy(b.data() + 4, "Standard ACE DB", 15); b[0x14] = 3; }), true, "无法识别的数据库格式“" + path() + "”"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(program.folder() / "config");
+        if (c.configFolder)
+            fs::create_directories(program.folder() / "config");
+        if (c.bytes)
+            std::ofstream(program.databaseFile(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes->data()), static_cast<std::streamsize>(c.bytes->size()));
+        const QString message = openFailure(description());
+        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_FALSE(message.contains(ProgramFolder::kPassword)) << c.what;
+    }
+}
+
+TEST_F(Provider, OpensAPasswordFileOnlyWithExactlyThatPassword) {
+    program.writeDatabase({nameTable("enamem", 3)}, "Secret1");
+    for (const std::string wrong : {"", "secret1", "Secret", "Secret1 ", "Secret12"}) {
+        const QString message = openFailure(description(wrong));
+        EXPECT_EQ(message, "密码无效") << wrong;
+        EXPECT_TRUE(wrong.empty() || !message.contains(QString::fromStdString(wrong)));
+    }
+    EXPECT_EQ(openFailure(description("Secret1")), "");
+
+    // A file without a password opens whatever the setting holds, as the engine does.
+    program.writeDatabase({nameTable("enamem", 3)}, "");
+    EXPECT_EQ(openFailure(description("anything")), "");
+}
+
+TEST_F(Provider, ReadsEngineWrittenFiles) {
+    const auto dir = ename::test::engineFixturesDir();
+    if (!dir)
+        GTEST_SKIP() << "engine-written fixtures not present";
+    struct Case {
+        const char* file;
+        std::string password;
+        QString message;
+    } const cases[] = {
+        {"V2000_with-password.mdb", "password", ""},
+        {"V2000_with-password.mdb", "Password", "密码无效"},
+        {"V2000_with-password.mdb", "", "密码无效"},
+        {"V2000_no-password.mdb", "whatever", ""},
+    };
+    for (const auto& c : cases) {
+        Components components(databaseDescription(QString::fromStdString((*dir / c.file).string()), c.password));
+        components.query.SQL().Add("select * from table1");
+        try {
+            components.query.Open();
+            EXPECT_EQ(c.message, "") << c.file;
+            QStringList data;
+            do
+                data << components.query.FieldText("id") + "=" + components.query.FieldText("DATA");
+            while (components.query.MoveBy(1));
+            EXPECT_EQ(data, (QStringList{"1=One", "2=Two", "3=Three"})) << c.file;
+        } catch (const EOleException& e) {
+            EXPECT_EQ(e.message(), c.message) << c.file << " " << c.password;
+        }
+    }
+}
+
+TEST_F(Provider, FindsTheFileWhateverTheWorkingFolderAndNeverWritesIt) {
+    program.writeDatabase({nameTable("enamem", 20)});
+    const auto before = readBytes(program.databaseFile());
+    const auto modified = fs::last_write_time(program.databaseFile());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent("/");
+    {
+        Components c(description());
+        c.query.SQL().Add("select * from ENAMEM;\r\n");
+        c.query.Open();
+        c.query.MoveBy(5);
+        EXPECT_EQ(c.query.FieldText("name"), "Name0005");
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(readBytes(program.databaseFile()), before);
+    EXPECT_EQ(fs::last_write_time(program.databaseFile()), modified);
+}
+
+TEST_F(Provider, RunsOnlySelectAllStatements) {
+    program.writeDatabase({nameTable("enamem", 2)});
+    const QString accepted[] = {"select * from enamem;", "SELECT * FROM enamem", "select * from enamem ;\r\n",
+                                "  select\t*\r\nfrom [enamem]  "};
+    const QString refused[] = {"select name from enamem;", "select * from enamem; drop table enamem",
+                               "delete from enamem", "select * from enamem;;", "", "select * from [enamem"};
+    Components c(description());
+    for (const auto& statement : accepted) {
+        c.query.SQL().Clear();
+        c.query.SQL().Add(statement);
+        EXPECT_NO_THROW(c.query.Open()) << statement.toStdString();
+    }
+    for (const auto& statement : refused) {
+        c.query.SQL().Clear();
+        c.query.SQL().Add(statement);
+        EXPECT_THROW(c.query.Open(), EOleException) << statement.toStdString();
+        EXPECT_FALSE(c.query.Active());
+    }
+}
+
+TEST_F(Provider, QueryWalksForwardAndStopsAtItsEnd) {
+    program.writeDatabase({nameTable("enamem", 5), nameTable("enamef", 0)});
+    Components c(description());
+    c.query.SQL().Add("select * from enamem;");
+    EXPECT_EQ(c.query.CommandText(), "select * from enamem;\r\n");
+    c.query.Open();
+    EXPECT_EQ(c.query.MoveBy(0), 0);
+    EXPECT_EQ(c.query.FieldText("NAME"), "Name0000");
+    EXPECT_EQ(c.query.MoveBy(3), 3);
+    EXPECT_FALSE(c.query.Eof());
+    EXPECT_EQ(c.query.MoveBy(3), 1); // stops on the last row and marks the end
+    EXPECT_TRUE(c.query.Eof());
+    EXPECT_EQ(c.query.FieldText("name"), "Name0004");
+    EXPECT_EQ(c.query.MoveBy(1), 0);
+    EXPECT_EQ(c.query.FieldText("name"), "Name0004");
+    EXPECT_THROW(c.query.FieldText("meaning"), EDatabaseError);
+
+    // Every change of the statement closes the query; clearing an empty list changes nothing.
+    c.query.SQL().Clear();
+    EXPECT_FALSE(c.query.Active());
+    EXPECT_EQ(c.query.CommandText(), "");
+    c.query.SQL().Add("select * from enamef;");
+    c.query.Open();
+    EXPECT_TRUE(c.query.Eof());
+    EXPECT_EQ(c.query.FieldText("mean"), "");
+    c.query.SQL().Add("-- a second line");
+    EXPECT_FALSE(c.query.Active());
+    EXPECT_EQ(c.query.CommandText(), "select * from enamef;\r\n-- a second line\r\n");
+    EXPECT_TRUE(c.connection.Connected());
+}
+
+TEST(Components, HaveTheirDesignerNamesAndDefaults) {
+    TADOConnection connection;
+    TADOQuery query;
+    EXPECT_EQ(connection.Name(), "ADOConnection1");
+    EXPECT_EQ(query.Name(), "ADOQuery1");
+    EXPECT_TRUE(connection.LoginPrompt());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_TRUE(connection.KeepConnection());
+    EXPECT_EQ(connection.ConnectionTimeout(), 15);
+    EXPECT_EQ(connection.Mode(), cmUnknown);
+    EXPECT_EQ(connection.CursorLocation(), clUseClient);
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(query.CommandTimeout(), 30);
+    EXPECT_EQ(query.CursorType(), ctKeyset);
+    EXPECT_EQ(query.LockType(), ltOptimistic);
+    EXPECT_EQ(query.MaxRecords(), 0);
+}
+
+} // namespace

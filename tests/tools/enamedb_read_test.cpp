@@ -1,0 +1,135 @@
+// enamedb tables, dump and pick, run as a user runs them.
+
+#include "database_fixture.h"
+#include "run_process.h"
+#include "temp_dir.h"
+#include "tsv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using ename::test::enamedbPath;
+using ename::test::mdbExport;
+using ename::test::runProcess;
+using ename::test::TempDir;
+namespace fs = std::filesystem;
+
+class EnamedbRead : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path passwordFile() const { return dir / "pw"; }
+    void SetUp() override { std::ofstream(passwordFile()) << "pw1\n"; }
+    fs::path database(const std::vector<namedb::jet::Table>& tables) {
+        const auto file = dir / "db.dat";
+        ename::test::writeNameDatabase(file, tables, "pw1");
+        return file;
+    }
+    ename::test::ProcessResult run(std::vector<std::string> args,
+                                   std::map<std::string, std::string> env = {}) {
+        args.insert(args.begin(), enamedbPath());
+        args.push_back("--password-file=" + passwordFile().string());
+        return runProcess(args, {}, env);
+    }
+};
+
+TEST_F(EnamedbRead, DumpGivesBackWhatBuildTook) {
+    const std::string tsv = "name\tlanguage\tmean:memo\tn:long\tok:yesno\n"
+                            "Aaron\t希伯来语\t崇高的（亚伦）\t5\t1\n"
+                            "Zoë\t\ta\\tb\\nc\\\\d\t-7\t0\n"
+                            "\tx\t\t\t0\n";
+    std::ofstream(dir / "in.tsv", std::ios::binary) << tsv;
+    const auto file = dir / "db.dat";
+    ASSERT_EQ(run({"build", file.string(), "Names=" + (dir / "in.tsv").string()}).exitCode, 0);
+    const auto dump = run({"dump", file.string(), "names"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, "name\tlanguage\tmean\tn\tok\n"
+                        "Aaron\t希伯来语\t崇高的（亚伦）\t5\t1\n"
+                        "Zoë\t\ta\\tb\\nc\\\\d\t-7\t0\n"
+                        "\tx\t\t\t0\n");
+    const auto tables = run({"tables", file.string()});
+    EXPECT_EQ(tables.out, "Names\n");
+}
+
+TEST_F(EnamedbRead, DumpOfAnEngineFileMatchesMdbExport) {
+    const auto fixtures = ename::test::engineFixturesDir();
+    if (!fixtures)
+        GTEST_SKIP() << "engine-written fixtures not present";
+    const auto file = *fixtures / "DateTestDatabase.mdb";
+    const auto dump = run({"dump", file.string(), "DateTest"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const auto ours = enamedb::parseTsv(dump.out, "dump");
+    const auto theirs = mdbExport(file, "DateTest");
+    ASSERT_EQ(ours.records.size() + 1, theirs.size());
+    for (const std::string column : {"IDCol", "LongTextCol", "ShortTextCol"}) {
+        const auto at = std::find(ours.header.begin(), ours.header.end(), column) - ours.header.begin();
+        const auto theirsAt = std::find(theirs[0].begin(), theirs[0].end(), column) - theirs[0].begin();
+        for (std::size_t r = 0; r < ours.records.size(); ++r)
+            EXPECT_EQ(ours.records[r].fields[static_cast<std::size_t>(at)].value_or(""),
+                      theirs[r + 1][static_cast<std::size_t>(theirsAt)])
+                << column << " row " << r;
+    }
+}
+
+TEST_F(EnamedbRead, PickPrintsTheLinesOfConsecutiveSubmits) {
+    auto female = ename::test::nameTable("enamef", 600);
+    const auto file = database({ename::test::nameTable("enamem", 100), female});
+    const auto pick = run({"pick", file.string(), "--gender", "女", "--submits", "2"});
+    ASSERT_EQ(pick.exitCode, 0) << pick.err;
+    const auto lines = [](std::vector<int> rows) {
+        std::string out;
+        for (const int r : rows) {
+            char n[8];
+            std::snprintf(n, sizeof n, "%04d", r);
+            out += std::string("Name") + n + "\n起源：Lang" + n + "\n解释：Mean" + n + "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(pick.out, lines({0, 3, 89, 109, 136, 203, 234, 250, 287, 329}) + "\n" +
+                            lines({8, 55, 62, 146, 151, 180, 271, 307, 384, 416}));
+    const auto male = run({"pick", file.string()});
+    EXPECT_EQ(male.out, lines({0, 3, 89, 99, 99, 99, 99, 99, 99, 99}));
+}
+
+TEST_F(EnamedbRead, ExitCodesTellDatabaseErrorsFromUsageErrors) {
+    const auto file = database({ename::test::nameTable("enamem", 3)});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } const cases[] = {
+        {{"tables", (dir / "missing.dat").string()}, 1, "找不到文件"},
+        {{"dump", file.string(), "nosuch"}, 1, "找不到输入表或查询“nosuch”"},
+        {{"pick", file.string(), "--gender", "女"}, 1, "“enamef”"},
+        {{"dump", file.string(), "a]b"}, 2, "not a table name"},
+        {{"pick", file.string(), "--submits", "0"}, 2, "--submits"},
+        {{"pick", file.string(), "--colour", "red"}, 2, "unknown option"},
+        {{"dump", file.string()}, 2, "wrong number"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("pw1"), std::string::npos);
+    }
+    std::ofstream(passwordFile()) << "wrong\n";
+    const auto wrong = run({"tables", file.string()});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("密码无效"), std::string::npos);
+}
+
+TEST_F(EnamedbRead, AMissingDataLibraryIsAClearError) {
+    // An unloadable libmdb.so.3 found first stands for a machine without the library.
+    std::ofstream(dir / "libmdb.so.3") << "not a shared object";
+    const auto file = database({ename::test::nameTable("enamem", 3)});
+    const auto r = run({"tables", file.string()}, {{"LD_LIBRARY_PATH", dir.path().string()}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Error creating object.  Please verify that the name database library "
+                         "(libmdb.so.3) has been properly installed"),
+              std::string::npos)
+        << r.err;
+}
+
+} // namespace

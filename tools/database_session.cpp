@@ -1,0 +1,25 @@
+#include "database_session.h"
+
+#include "connection_string.h"
+#include "password_source.h"
+
+#include <QFileInfo>
+
+namespace enamedb {
+
+DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& commandLine) {
+    connection.setLoginPrompt(false);
+    connection.setProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    const std::string password = readPassword(commandLine.option("password-file"));
+    connection.setConnectionString(ename::databaseDescription(
+        QFileInfo(QString::fromStdString(file)).absoluteFilePath(), password));
+    query.setConnection(&connection);
+}
+
+QString selectAllFrom(const QString& table) {
+    if (table.isEmpty() || table.contains(u']') || table.contains(u'\n') || table.contains(u'\r'))
+        throw UsageError("not a table name: '" + table.toStdString() + "'");
+    return QStringLiteral("select * from [%1];").arg(table);
+}
+
+} // namespace enamedb

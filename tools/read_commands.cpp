@@ -1,0 +1,81 @@
+#include "read_commands.h"
+
+#include "database_session.h"
+#include "line_list.h"
+#include "name_picker.h"
+#include "tsv.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace enamedb {
+
+namespace {
+
+class PrintedLines : public ename::LineList {
+public:
+    void clear() override { lines.clear(); }
+    void append(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
+
+const std::string& requireFile(const CommandLine& commandLine, std::size_t positionals) {
+    if (commandLine.positional.size() != positionals)
+        throw UsageError("wrong number of arguments");
+    return commandLine.positional[0];
+}
+
+} // namespace
+
+int runTables(const CommandLine& commandLine, std::ostream& out) {
+    DatabaseSession session(requireFile(commandLine, 1), commandLine);
+    for (const auto& name : session.connection.GetTableNames())
+        out << name.toStdString() << '\n';
+    return 0;
+}
+
+int runDump(const CommandLine& commandLine, std::ostream& out) {
+    const std::string& file = requireFile(commandLine, 2);
+    const QString statement = selectAllFrom(QString::fromStdString(commandLine.positional[1]));
+    DatabaseSession session(file, commandLine);
+    session.query.SQL().Add(statement);
+    session.query.Open();
+    const QStringList names = session.query.FieldNames();
+    const auto printRow = [&](auto valueAt) {
+        for (qsizetype c = 0; c < names.size(); ++c)
+            out << (c ? "\t" : "") << escapeTsvField(valueAt(static_cast<int>(c)).toStdString());
+        out << '\n';
+    };
+    printRow([&](int c) { return names[c]; });
+    if (!session.query.Eof()) {
+        do
+            printRow([&](int c) { return session.query.FieldTextAt(c); });
+        while (session.query.MoveBy(1) == 1);
+    }
+    session.query.Close();
+    return 0;
+}
+
+int runPick(const CommandLine& commandLine, std::ostream& out) {
+    const std::string& file = requireFile(commandLine, 1);
+    const QString gender = QString::fromStdString(commandLine.option("gender").value_or("男"));
+    int submits = 1;
+    if (const auto text = commandLine.option("submits")) {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), submits);
+        if (error != std::errc() || end != text->data() + text->size() || submits < 1)
+            throw UsageError("--submits takes a positive number");
+    }
+    DatabaseSession session(file, commandLine);
+    ename::RandomSource random;
+    PrintedLines lines;
+    for (int s = 0; s < submits; ++s) {
+        ename::submitNames(session.query, random, gender, lines);
+        if (s > 0)
+            out << '\n';
+        for (const auto& line : lines.lines)
+            out << line.toStdString() << '\n';
+    }
+    return 0;
+}
+
+} // namespace enamedb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "command_line.h"
+
+#include <iosfwd>
+
+namespace enamedb {
+
+// enamedb tables FILE: the user tables, one per line.
+int runTables(const CommandLine& commandLine, std::ostream& out);
+
+// enamedb dump FILE TABLE: the table as TSV, in the reader's order and the picker's text form.
+int runDump(const CommandLine& commandLine, std::ostream& out);
+
+// enamedb pick FILE [--gender TEXT] [--submits N]: the lines N submits after a start show.
+int runPick(const CommandLine& commandLine, std::ostream& out);
+
+} // namespace enamedb
