@@ -1,0 +1,71 @@
+// One submit on an open connection, and a first submit with its connect, by table size.
+
+#include "bench_tables.h"
+
+#include "TADOConnection.h"
+#include "TADOQuery.h"
+#include "connection_string.h"
+#include "name_picker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+class NullLines : public ename::LineList {
+public:
+    void clear() override { count = 0; }
+    void append(const QString&) override { ++count; }
+    int count = 0;
+};
+
+// One database file per size, made once.
+std::filesystem::path databaseWithRows(int rows) {
+    static std::map<int, std::filesystem::path> made;
+    auto& path = made[rows];
+    if (path.empty()) {
+        path = std::filesystem::temp_directory_path() /
+               ("ename-submit-bench-" + std::to_string(rows) + ".dat");
+        namedb::jet::writeDatabaseFile(path, {benchNameTable("enamem", rows)},
+                                       {"123456abcdefg", 0, 45000.0});
+    }
+    return path;
+}
+
+QString description(int rows) {
+    return ename::databaseDescription(QString::fromStdString(databaseWithRows(rows).string()),
+                                      "123456abcdefg");
+}
+
+} // namespace
+
+static void BM_SubmitOnOpenConnection(benchmark::State& state) {
+    ename::TADOConnection connection;
+    connection.setConnectionString(description(static_cast<int>(state.range(0))));
+    connection.Open();
+    ename::TADOQuery query;
+    query.setConnection(&connection);
+    ename::RandomSource random;
+    NullLines lines;
+    for (auto _ : state)
+        ename::submitNames(query, random, QStringLiteral("男"), lines);
+}
+BENCHMARK(BM_SubmitOnOpenConnection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_FirstSubmitWithConnect(benchmark::State& state) {
+    const QString text = description(static_cast<int>(state.range(0)));
+    NullLines lines;
+    for (auto _ : state) {
+        ename::TADOConnection connection;
+        connection.setConnectionString(text);
+        ename::TADOQuery query;
+        query.setConnection(&connection);
+        ename::RandomSource random;
+        ename::submitNames(query, random, QStringLiteral("男"), lines);
+    }
+}
+BENCHMARK(BM_FirstSubmitWithConnect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
