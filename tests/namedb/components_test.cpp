@@ -203,6 +203,17 @@ TEST_F(Provider, FindsTheFileWhateverTheWorkingFolderAndNeverWritesIt) {
     EXPECT_EQ(fs::last_write_time(program.databaseFile()), modified);
 }
 
+TEST(ProviderFolder, OpensTheDatabaseOfAFolderWhoseNameHoldsSeparatorsAndQuotes) {
+    for (const std::string name : {"名字;it's", "say \"hi\"", "a=b;c"}) {
+        ProgramFolder program(name);
+        program.writeDatabase({nameTable("enamem", 2)});
+        Components c(nameDatabaseDescription(program.programFile(), ProgramFolder::kPassword));
+        c.query.SQL().Add("select * from enamem;");
+        EXPECT_NO_THROW(c.query.Open()) << name;
+        EXPECT_EQ(c.query.FieldText("name"), "Name0000") << name;
+    }
+}
+
 TEST_F(Provider, RunsOnlySelectAllStatements) {
     program.writeDatabase({nameTable("enamem", 2)});
     const QString accepted[] = {"select * from enamem;", "SELECT * FROM enamem", "select * from enamem ;\r\n",
