@@ -1,16 +1,13 @@
 // One submit on an open connection, and a first submit with its connect, by table size.
 
-#include "bench_tables.h"
-
 #include "TADOConnection.h"
 #include "TADOQuery.h"
+#include "bench_tables.h"
 #include "connection_string.h"
 #include "name_picker.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QStringList>
-
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
 
@@ -54,7 +51,11 @@ static void BM_SubmitOnOpenConnection(benchmark::State& state) {
     for (auto _ : state)
         ename::submitNames(query, random, QStringLiteral("男"), lines);
 }
-BENCHMARK(BM_SubmitOnOpenConnection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitOnOpenConnection)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_FirstSubmitWithConnect(benchmark::State& state) {
     const QString text = description(static_cast<int>(state.range(0)));
@@ -68,4 +69,8 @@ static void BM_FirstSubmitWithConnect(benchmark::State& state) {
         ename::submitNames(query, random, QStringLiteral("男"), lines);
     }
 }
-BENCHMARK(BM_FirstSubmitWithConnect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSubmitWithConnect)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);

@@ -3,11 +3,11 @@
 #include "bench_tables.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 
 static void BM_WriteDatabaseInMemory(benchmark::State& state) {
-    const std::vector<namedb::jet::Table> tables{benchNameTable("enamem", static_cast<int>(state.range(0)))};
+    const std::vector<namedb::jet::Table> tables{
+        benchNameTable("enamem", static_cast<int>(state.range(0)))};
     const namedb::jet::WriteSettings settings{"123456abcdefg", 0, 45000.0};
     std::size_t bytes = 0;
     for (auto _ : state) {

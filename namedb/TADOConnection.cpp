@@ -5,8 +5,7 @@
 
 namespace ename {
 
-TADOConnection::TADOConnection(QString name)
-    : name_(std::move(name)), lib_(&LibMdb::instance()) {}
+TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(&LibMdb::instance()) {}
 
 TADOConnection::~TADOConnection() {
     Close();
@@ -27,7 +26,9 @@ void TADOConnection::Open() {
     database_ = JetDatabase::open(*lib_, connectionString_);
 }
 
-void TADOConnection::Close() { database_.reset(); }
+void TADOConnection::Close() {
+    database_.reset();
+}
 
 RecordSet TADOConnection::Execute(const QString& commandText) {
     Open();

@@ -6,7 +6,6 @@
 #include "record_set.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

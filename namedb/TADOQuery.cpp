@@ -32,7 +32,8 @@ void TADOQuery::Open() {
     if (Active())
         return;
     if (!connection_)
-        throw EDatabaseError(QStringLiteral("%1: Missing Connection or ConnectionString").arg(name_));
+        throw EDatabaseError(
+            QStringLiteral("%1: Missing Connection or ConnectionString").arg(name_));
     result_ = connection_->Execute(commandText_);
     row_ = 0;
     eof_ = result_->rows.empty();
@@ -46,8 +47,8 @@ void TADOQuery::Close() {
 
 void TADOQuery::requireActive() const {
     if (!result_)
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(name_));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
 }
 
 int TADOQuery::MoveBy(int n) {

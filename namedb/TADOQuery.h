@@ -7,7 +7,6 @@
 #include "record_set.h"
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 

@@ -63,7 +63,8 @@ QString programFolder(const QString& programFile) {
 }
 
 QString databaseDescription(const QString& dataSource, std::string_view password) {
-    return QStringLiteral("provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=") +
+    return QStringLiteral(
+               "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=") +
            quoteValue(dataSource) +
            QStringLiteral(";persist security info=true;jet oledb:database password=") +
            quoteValue(QString::fromUtf8(password.data(), static_cast<qsizetype>(password.size())));

@@ -4,7 +4,6 @@
 
 #include <QMap>
 #include <QString>
-
 #include <string_view>
 
 namespace ename {

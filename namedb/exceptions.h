@@ -4,7 +4,6 @@
 // application's handler boundary shows message().
 
 #include <QString>
-
 #include <cstdint>
 #include <exception>
 #include <string>

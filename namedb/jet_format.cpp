@@ -33,7 +33,9 @@ bool isVariable(ColumnType type) {
     return type == ColumnType::Binary || type == ColumnType::Text || isLongValue(type);
 }
 
-bool isLongValue(ColumnType type) { return type == ColumnType::Ole || type == ColumnType::Memo; }
+bool isLongValue(ColumnType type) {
+    return type == ColumnType::Ole || type == ColumnType::Memo;
+}
 
 double oleDateFromUnixSeconds(std::int64_t seconds) {
     constexpr double kUnixEpochAsOleDate = 25569.0;

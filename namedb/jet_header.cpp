@@ -19,10 +19,9 @@ constexpr std::string_view kJetMagic{"Standard Jet DB\0", 16};
 constexpr std::string_view kAceMagic{"Standard ACE DB\0", 16};
 
 // Values the engine writes and whose meaning is unknown; readers expect them as they are.
-constexpr std::array<std::uint8_t, 24> kMaskedBlockStart{0x00, 0x01, 0x00, 0x00, 0x01, 0x01,
-                                                         0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-                                                         0x03, 0x00, 0x00, 0x00, 0x04, 0x00,
-                                                         0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
+constexpr std::array<std::uint8_t, 24> kMaskedBlockStart{
+    0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+    0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
 constexpr std::size_t kUnknownFieldOffset = 0x6A;
 constexpr std::uint32_t kUnknownFieldValue = 0x11A6;
 constexpr std::uint32_t kSortOrderValue = 0x0409;
@@ -31,8 +30,8 @@ constexpr std::array<std::uint8_t, 8> kTrailer{0x54, 0x06, 0x00, 0x00, 0x34, 0x2
 
 // The password field is further masked with the whole-day part of the creation date.
 std::array<std::uint8_t, 4> passwordMask(double creationDate) {
-    const auto days = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::trunc(
-        std::clamp(creationDate, -2147483648.0, 2147483647.0))));
+    const auto days = static_cast<std::uint32_t>(static_cast<std::int32_t>(
+        std::trunc(std::clamp(creationDate, -2147483648.0, 2147483647.0))));
     return {static_cast<std::uint8_t>(days), static_cast<std::uint8_t>(days >> 8),
             static_cast<std::uint8_t>(days >> 16), static_cast<std::uint8_t>(days >> 24)};
 }
@@ -50,8 +49,7 @@ void writeDouble(std::span<std::uint8_t> bytes, std::size_t offset, double value
         bytes[offset + i] = static_cast<std::uint8_t>(raw >> (8 * i));
 }
 
-std::optional<std::u16string> decodePassword(std::span<const std::uint8_t> field,
-                                             bool unicode) {
+std::optional<std::u16string> decodePassword(std::span<const std::uint8_t> field, bool unicode) {
     if (std::all_of(field.begin(), field.end(), [](std::uint8_t b) { return b == 0; }))
         return std::nullopt;
     std::u16string password;
@@ -81,9 +79,8 @@ HeaderInfo decodeHeader(std::span<const std::uint8_t> fileStart) {
         return info;
     if (!std::equal(kPageZeroStart.begin(), kPageZeroStart.end(), fileStart.begin()))
         return info;
-    const std::string_view magic(reinterpret_cast<const char*>(fileStart.data()) +
-                                     kHeaderMagicOffset,
-                                 kJetMagic.size());
+    const std::string_view magic(
+        reinterpret_cast<const char*>(fileStart.data()) + kHeaderMagicOffset, kJetMagic.size());
     if (magic != kJetMagic && magic != kAceMagic)
         return info;
 
@@ -148,8 +145,7 @@ std::array<std::uint8_t, kPageSize> encodeHeader(const HeaderSettings& settings)
     writeDouble(page, kHeaderCreationDateOffset, settings.creationDate);
     std::copy(kTrailer.begin(), kTrailer.end(), page.begin() + kTrailerOffset);
 
-    rc4Apply(kHeaderMaskKey,
-             std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
+    rc4Apply(kHeaderMaskKey, std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
     return page;
 }
 

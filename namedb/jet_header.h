@@ -18,8 +18,8 @@ enum class FileFormat { NotJet, Jet3, Jet4, Ace };
 struct HeaderInfo {
     FileFormat format = FileFormat::NotJet;
     std::uint16_t codePage = 0;
-    std::uint32_t dbKey = 0; // 0: pages are stored plain
-    double creationDate = 0; // OLE date
+    std::uint32_t dbKey = 0;                // 0: pages are stored plain
+    double creationDate = 0;                // OLE date
     std::optional<std::u16string> password; // nullopt: the file has none
 };
 

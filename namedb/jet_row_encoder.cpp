@@ -28,8 +28,8 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-[[noreturn]] void fail(const TableLayout& layout, std::size_t rowNumber,
-                       const ColumnLayout& column, const std::string& what) {
+[[noreturn]] void fail(const TableLayout& layout, std::size_t rowNumber, const ColumnLayout& column,
+                       const std::string& what) {
     throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
                         ", column " + column.column.name + ": " + what);
 }
@@ -237,11 +237,11 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
         case ColumnType::Text: {
             if (!std::holds_alternative<std::string>(value))
                 fail(layout, rowNumber, column, "Text column takes text");
-            const auto text = toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
+            const auto text =
+                toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
             if (text.size() > column.column.maxChars)
                 fail(layout, rowNumber, column,
-                     "text longer than " + std::to_string(column.column.maxChars) +
-                         " characters");
+                     "text longer than " + std::to_string(column.column.maxChars) + " characters");
             varData[column.varIndex] = encodeText(text, column.compressible);
             setPresent();
             break;
@@ -249,7 +249,8 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
         case ColumnType::Memo: {
             if (!std::holds_alternative<std::string>(value))
                 fail(layout, rowNumber, column, "Memo column takes text");
-            const auto text = toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
+            const auto text =
+                toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
             const auto data = encodeText(text, column.compressible);
             if (data.size() > 0xFFFFFF)
                 fail(layout, rowNumber, column, "Memo value over 16 MiB");
@@ -275,7 +276,8 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
         std::vector<std::uint16_t> starts;
         starts.reserve(layout.varColumnCount);
         for (const auto& data : varData) {
-            starts.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
+            starts.push_back(
+                static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
             append(bytes, data);
         }
         const std::size_t tail = 2 + 2 * layout.varColumnCount + 2;

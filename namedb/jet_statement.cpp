@@ -15,7 +15,8 @@ constexpr std::int32_t kSyntaxError = static_cast<std::int32_t>(0x80040E14u);
 QString tableOfSelectAll(const QString& commandText) {
     // A name is letters, digits and underscores, or anything but ']' in brackets.
     static const QRegularExpression statement(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+(?:([A-Za-z_][A-Za-z0-9_]*)|\[([^\]]+)\])\s*;?\s*$)"),
+        QStringLiteral(
+            R"(^\s*select\s+\*\s+from\s+(?:([A-Za-z_][A-Za-z0-9_]*)|\[([^\]]+)\])\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = statement.match(commandText);
     if (!match.hasMatch())

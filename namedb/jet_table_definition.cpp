@@ -63,7 +63,8 @@ std::vector<std::uint8_t> encodeTableDefinition(const TableDefinitionInput& inpu
         writeU16(d, kColumnSortOrderOffset, kSortOrderGeneral);
         d[kColumnFlagsOffset] = columnFlags(column.column.type, input.system);
         d[kColumnExtFlagsOffset] = column.compressible ? kColumnExtFlagCompressed : 0;
-        writeU16(d, kColumnFixedOffsetOffset, isVariable(column.column.type) ? 0 : column.fixedOffset);
+        writeU16(d, kColumnFixedOffsetOffset,
+                 isVariable(column.column.type) ? 0 : column.fixedOffset);
         writeU16(d, kColumnLengthOffset, columnLength(column.column));
         out.insert(out.end(), d.begin(), d.end());
     }
@@ -104,7 +105,8 @@ std::vector<Page> paginateTableDefinition(const std::vector<std::uint8_t>& defin
         std::copy_n(definition.begin() + static_cast<std::ptrdiff_t>(consumed), length,
                     page.begin() + static_cast<std::ptrdiff_t>(start));
         consumed += length;
-        writeU16(page, kDataFreeSpaceOffset, static_cast<std::uint16_t>(kPageSize - start - length));
+        writeU16(page, kDataFreeSpaceOffset,
+                 static_cast<std::uint16_t>(kPageSize - start - length));
         writeU32(page, kTdefNextPageOffset,
                  p + 1 < count ? firstPage + static_cast<std::uint32_t>(p + 1) : 0);
     }

@@ -34,12 +34,23 @@ constexpr std::size_t kGlobalMapPages = kInlineMapBitmapMinimum * 8;
 
 std::vector<Column> catalogColumns() {
     using T = ColumnType;
-    return {{"Id", T::Long},           {"ParentId", T::Long},     {"Name", T::Text},
-            {"Type", T::Integer},      {"DateCreate", T::DateTime}, {"DateUpdate", T::DateTime},
-            {"Owner", T::Binary},      {"Flags", T::Long},        {"Database", T::Memo},
-            {"Connect", T::Memo},      {"ForeignName", T::Text},  {"RmtInfoShort", T::Binary},
-            {"RmtInfoLong", T::Ole},   {"Lv", T::Ole},            {"LvProp", T::Ole},
-            {"LvModule", T::Ole},      {"LvExtra", T::Ole}};
+    return {{"Id", T::Long},
+            {"ParentId", T::Long},
+            {"Name", T::Text},
+            {"Type", T::Integer},
+            {"DateCreate", T::DateTime},
+            {"DateUpdate", T::DateTime},
+            {"Owner", T::Binary},
+            {"Flags", T::Long},
+            {"Database", T::Memo},
+            {"Connect", T::Memo},
+            {"ForeignName", T::Text},
+            {"RmtInfoShort", T::Binary},
+            {"RmtInfoLong", T::Ole},
+            {"Lv", T::Ole},
+            {"LvProp", T::Ole},
+            {"LvModule", T::Ole},
+            {"LvExtra", T::Ole}};
 }
 
 Row catalogRow(std::int32_t id, std::int32_t parentId, const std::string& name, std::int32_t type,
@@ -88,7 +99,7 @@ struct PlacedTable {
 
 void appendPages(std::vector<Page>& file, std::vector<Page> pages) {
     file.insert(file.end(), std::make_move_iterator(pages.begin()),
-                 std::make_move_iterator(pages.end()));
+                std::make_move_iterator(pages.end()));
 }
 
 struct FileDescriptor {

@@ -34,7 +34,7 @@ struct Table {
 };
 
 struct WriteSettings {
-    std::string password; // UTF-8; empty for none
+    std::string password;    // UTF-8; empty for none
     std::uint32_t dbKey = 0; // nonzero: every page after the header is RC4-encoded
     double creationDate = 0; // OLE date; also seeds the password mask
 };

@@ -3,7 +3,6 @@
 #include "exceptions.h"
 
 #include <dlfcn.h>
-
 #include <optional>
 
 namespace ename {
@@ -21,8 +20,7 @@ constexpr std::int32_t kClassNotRegistered = static_cast<std::int32_t>(0x8004015
                         kClassNotRegistered, QStringLiteral("ename"));
 }
 
-template <typename Function>
-void resolve(void* handle, const char* name, Function& out) {
+template <typename Function> void resolve(void* handle, const char* name, Function& out) {
     void* symbol = ::dlsym(handle, name);
     if (!symbol)
         failToLoad();

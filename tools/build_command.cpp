@@ -4,8 +4,8 @@
 #include "password_source.h"
 #include "table_from_tsv.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 

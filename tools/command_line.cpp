@@ -15,7 +15,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (optionsEnded || !argument.starts_with("--") ) {
+        if (optionsEnded || !argument.starts_with("--")) {
             result.positional.push_back(argument);
             continue;
         }

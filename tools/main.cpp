@@ -2,8 +2,8 @@
 
 #include "build_command.h"
 #include "command_line.h"
-#include "jet_writer.h"
 #include "exceptions.h"
+#include "jet_writer.h"
 #include "password_source.h"
 #include "read_commands.h"
 #include "tsv.h"
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         if (subcommand == "build")
             return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
         if (subcommand == "tables")
-            return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}), std::cout);
+            return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}),
+                                      std::cout);
         if (subcommand == "dump")
             return enamedb::runDump(enamedb::parseCommandLine(rest, {"password-file"}), std::cout);
         if (subcommand == "pick")

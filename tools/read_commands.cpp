@@ -61,7 +61,8 @@ int runPick(const CommandLine& commandLine, std::ostream& out) {
     const QString gender = QString::fromStdString(commandLine.option("gender").value_or("男"));
     int submits = 1;
     if (const auto text = commandLine.option("submits")) {
-        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), submits);
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), submits);
         if (error != std::errc() || end != text->data() + text->size() || submits < 1)
             throw UsageError("--submits takes a positive number");
     }

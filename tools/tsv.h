@@ -19,7 +19,7 @@ public:
 };
 
 struct TsvRecord {
-    std::size_t line = 0; // 1-based, for messages
+    std::size_t line = 0;                           // 1-based, for messages
     std::vector<std::optional<std::string>> fields; // an empty field is nullopt
 };
 

@@ -6,7 +6,6 @@
 #include "tsv.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {

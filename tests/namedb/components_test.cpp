@@ -1,16 +1,13 @@
 // The connection and query components and our Jet provider, on real files.
 
-#include "name_database_fixture.h"
-
 #include "connection_string.h"
 #include "exceptions.h"
 #include "jet_header.h"
-
-#include <gtest/gtest.h>
+#include "name_database_fixture.h"
 
 #include <QDir>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 
@@ -22,7 +19,8 @@ using ename::test::nameTable;
 using ename::test::ProgramFolder;
 namespace fs = std::filesystem;
 
-QString openFailure(const QString& description, const QString& statement = "select * from enamem;") {
+QString openFailure(const QString& description,
+                    const QString& statement = "select * from enamem;") {
     Components c(description);
     c.query.SQL().Add(statement);
     try {
@@ -53,7 +51,8 @@ TEST(ConnectionDescription, QuotesAFolderThatWouldChangeItsMeaning) {
                                "/tmp/ lead/"};
     for (const auto& folder : folders) {
         const auto pairs = parseConnectionString(nameDatabaseDescription(folder + "ename", "pw;x"));
-        EXPECT_EQ(pairs.value("data source"), folder + "./config/ename.dat") << folder.toStdString();
+        EXPECT_EQ(pairs.value("data source"), folder + "./config/ename.dat")
+            << folder.toStdString();
         EXPECT_EQ(pairs.value("jet oledb:database password"), "pw;x");
         EXPECT_EQ(pairs.value("provider"), "microsoft.jet.oledb.4.0");
         EXPECT_EQ(pairs.value("password"), "");
@@ -61,8 +60,8 @@ TEST(ConnectionDescription, QuotesAFolderThatWouldChangeItsMeaning) {
 }
 
 TEST(ConnectionDescription, ParsesByTheUsualRules) {
-    const auto pairs = parseConnectionString(
-        " Provider = Microsoft.Jet.OLEDB.4.0 ;DATA SOURCE='a;''b';Password=\"x\"\"y\";empty=;last=z");
+    const auto pairs = parseConnectionString(" Provider = Microsoft.Jet.OLEDB.4.0 ;DATA "
+                                             "SOURCE='a;''b';Password=\"x\"\"y\";empty=;last=z");
     EXPECT_EQ(pairs.value("provider"), "Microsoft.Jet.OLEDB.4.0");
     EXPECT_EQ(pairs.value("data source"), "a;'b");
     EXPECT_EQ(pairs.value("password"), "x\"y");
@@ -83,8 +82,9 @@ TEST(Exceptions, MessagesFollowTheDisplayRules) {
         {" . ", "OLE error 80004005"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EOleException(c.description, static_cast<std::int32_t>(0x80004005u), "s").message(),
-                  c.message)
+        EXPECT_EQ(
+            EOleException(c.description, static_cast<std::int32_t>(0x80004005u), "s").message(),
+            c.message)
             << c.description.toStdString();
     EXPECT_EQ(EDatabaseError::fieldNotFound("ADOQuery1", "mean").message(),
               "ADOQuery1: Field 'mean' not found");
@@ -96,12 +96,15 @@ protected:
     QString description(const std::string& password = ProgramFolder::kPassword) const {
         return nameDatabaseDescription(program.programFile(), password);
     }
-    QString path() const { return QString::fromStdString(program.folder().string()) + "/./config/ename.dat"; }
+    QString path() const {
+        return QString::fromStdString(program.folder().string()) + "/./config/ename.dat";
+    }
 };
 
 TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePassword) {
     // Each case replaces config/ename.dat (or its folder) before the connect.
-    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 300)}, {ProgramFolder::kPassword, 0, 45000.0});
+    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 300)},
+                                                 {ProgramFolder::kPassword, 0, 45000.0});
     const auto withHeader = [&](auto edit) {
         auto bytes = good;
         edit(bytes);
@@ -118,14 +121,23 @@ TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePasswor
         QString message;
     };
     const Case cases[] = {
-        {"no config folder", std::nullopt, false, "“" + path() + "”不是有效的路径。请确认路径名称拼写正确"},
+        {"no config folder", std::nullopt, false,
+         "“" + path() + "”不是有效的路径。请确认路径名称拼写正确"},
         {"no file", std::nullopt, true, "找不到文件“" + path() + "”"},
         {"empty file", std::vector<std::uint8_t>{}, true, "“" + path() + "”不是有效的数据库文件"},
         {"random bytes", noise, true, "“" + path() + "”不是有效的数据库文件"},
-        {"cut inside a page", std::vector<std::uint8_t>(good.begin(), good.begin() + 3 * 4096 + 100), true, "“" + path() + "”不是有效的数据库文件"},
-        {"cut before the catalog", std::vector<std::uint8_t>(good.begin(), good.begin() + 2 * 4096), true, "“" + path() + "”不是有效的数据库文件"},
-        {"Jet 3", withHeader([](auto& b) { b[0x14] = 0; }), true, "无法识别的数据库格式“" + path() + "”"},
-        {"ACE", withHeader([](auto& b) { std::memcpy(b.data() + 4, "Standard ACE DB", 15); b[0x14] = 3; }), true, "无法识别的数据库格式“" + path() + "”"},
+        {"cut inside a page",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + 3 * 4096 + 100), true,
+         "“" + path() + "”不是有效的数据库文件"},
+        {"cut before the catalog", std::vector<std::uint8_t>(good.begin(), good.begin() + 2 * 4096),
+         true, "“" + path() + "”不是有效的数据库文件"},
+        {"Jet 3", withHeader([](auto& b) { b[0x14] = 0; }), true,
+         "无法识别的数据库格式“" + path() + "”"},
+        {"ACE", withHeader([](auto& b) {
+             std::memcpy(b.data() + 4, "Standard ACE DB", 15);
+             b[0x14] = 3;
+         }),
+         true, "无法识别的数据库格式“" + path() + "”"},
     };
     for (const auto& c : cases) {
         fs::remove_all(program.folder() / "config");
@@ -133,7 +145,8 @@ TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePasswor
             fs::create_directories(program.folder() / "config");
         if (c.bytes)
             std::ofstream(program.databaseFile(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(c.bytes->data()), static_cast<std::streamsize>(c.bytes->size()));
+                .write(reinterpret_cast<const char*>(c.bytes->data()),
+                       static_cast<std::streamsize>(c.bytes->size()));
         const QString message = openFailure(description());
         EXPECT_EQ(message, c.message) << c.what;
         EXPECT_FALSE(message.contains(ProgramFolder::kPassword)) << c.what;
@@ -169,7 +182,8 @@ TEST_F(Provider, ReadsEngineWrittenFiles) {
         {"V2000_no-password.mdb", "whatever", ""},
     };
     for (const auto& c : cases) {
-        Components components(databaseDescription(QString::fromStdString((*dir / c.file).string()), c.password));
+        Components components(
+            databaseDescription(QString::fromStdString((*dir / c.file).string()), c.password));
         components.query.SQL().Add("select * from table1");
         try {
             components.query.Open();
@@ -216,10 +230,14 @@ TEST(ProviderFolder, OpensTheDatabaseOfAFolderWhoseNameHoldsSeparatorsAndQuotes)
 
 TEST_F(Provider, RunsOnlySelectAllStatements) {
     program.writeDatabase({nameTable("enamem", 2)});
-    const QString accepted[] = {"select * from enamem;", "SELECT * FROM enamem", "select * from enamem ;\r\n",
-                                "  select\t*\r\nfrom [enamem]  "};
-    const QString refused[] = {"select name from enamem;", "select * from enamem; drop table enamem",
-                               "delete from enamem", "select * from enamem;;", "", "select * from [enamem"};
+    const QString accepted[] = {"select * from enamem;", "SELECT * FROM enamem",
+                                "select * from enamem ;\r\n", "  select\t*\r\nfrom [enamem]  "};
+    const QString refused[] = {"select name from enamem;",
+                               "select * from enamem; drop table enamem",
+                               "delete from enamem",
+                               "select * from enamem;;",
+                               "",
+                               "select * from [enamem"};
     Components c(description());
     for (const auto& statement : accepted) {
         c.query.SQL().Clear();

@@ -4,10 +4,9 @@
 #include "jet_header.h"
 #include "rc4.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 
@@ -58,8 +57,7 @@ TEST(HeaderCodec, RoundTripsEverySetting) {
                 EXPECT_EQ(info.format, FileFormat::Jet4);
                 EXPECT_EQ(info.dbKey, key);
                 EXPECT_EQ(info.creationDate, date);
-                EXPECT_EQ(info.password,
-                          password.empty() ? std::nullopt : std::optional(password));
+                EXPECT_EQ(info.password, password.empty() ? std::nullopt : std::optional(password));
             }
 }
 
@@ -69,7 +67,8 @@ TEST(HeaderCodec, NoPasswordIsStoredAsTheDateMaskLikeTheEngine) {
     const auto dir = ename::test::engineFixturesDir();
     const double date = 44568.68; // the mask 18 AE 00 00
     auto page = encodeHeader({u"", 0, date, 1252});
-    namedb::rc4Apply(kHeaderMaskKey, std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
+    namedb::rc4Apply(kHeaderMaskKey,
+                     std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
     for (std::size_t i = 0; i < kHeaderPasswordLengthJet4; i += 4) {
         EXPECT_EQ(page[kHeaderPasswordOffset + i], 0x18);
         EXPECT_EQ(page[kHeaderPasswordOffset + i + 1], 0xAE);
@@ -81,7 +80,7 @@ TEST(HeaderCodec, NoPasswordIsStoredAsTheDateMaskLikeTheEngine) {
         auto engine = readFile(*dir / "V2000_no-password.mdb");
         const auto engineDate = decodeHeader(engine).creationDate;
         namedb::rc4Apply(kHeaderMaskKey,
-                 std::span(engine).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
+                         std::span(engine).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
         const auto days = static_cast<std::uint32_t>(engineDate);
         EXPECT_EQ(engine[kHeaderPasswordOffset], static_cast<std::uint8_t>(days));
         EXPECT_EQ(engine[kHeaderPasswordOffset + 1], static_cast<std::uint8_t>(days >> 8));
@@ -125,8 +124,7 @@ TEST(HeaderCodec, TellsOtherFormatsApart) {
 
 TEST(HeaderCodec, RefusesPasswordsTheFormatCannotHold) {
     EXPECT_THROW(encodeHeader({u"012345678901234567890", 0, 1.0, 1252}), std::invalid_argument);
-    EXPECT_THROW(encodeHeader({std::u16string(u"ab\0cd", 5), 0, 1.0, 1252}),
-                 std::invalid_argument);
+    EXPECT_THROW(encodeHeader({std::u16string(u"ab\0cd", 5), 0, 1.0, 1252}), std::invalid_argument);
 }
 
 } // namespace

@@ -7,9 +7,8 @@
 #include "temp_dir.h"
 #include "unicode.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
@@ -63,8 +62,8 @@ Table mixedTable() {
              {"mean", ColumnType::Memo}},
             {}};
     t.rows.push_back({1, std::string("Aaron"), std::string("亚伦"), true, std::string("崇高的")});
-    t.rows.push_back({-2147483647 - 1, std::string("Zoë Müller"), std::monostate{}, false,
-                      std::monostate{}});
+    t.rows.push_back(
+        {-2147483647 - 1, std::string("Zoë Müller"), std::monostate{}, false, std::monostate{}});
     t.rows.push_back({std::monostate{}, std::monostate{}, std::string("ab"), true,
                       std::string("tab\there\nline")});
     t.rows.push_back({4, std::string(255, 'x'), std::string("李伟李伟李伟李伟李伟"), false,
@@ -92,7 +91,8 @@ class WriterRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(WriterRoundTrip, MdbtoolsReadsBackTablesColumnsValuesAndOrder) {
     TempDir dir;
     const auto file = dir / "db.dat";
-    const std::vector<Table> tables{mixedTable(), bigTable(6000), ename::test::nameTable("Empty", 0),
+    const std::vector<Table> tables{mixedTable(), bigTable(6000),
+                                    ename::test::nameTable("Empty", 0),
                                     ename::test::nameTable("One", 1)};
     WriteSettings settings{GetParam().password, GetParam().dbKey, 45000.5};
     writeDatabaseFile(file, tables, settings);
@@ -110,7 +110,8 @@ TEST_P(WriterRoundTrip, MdbtoolsReadsBackTablesColumnsValuesAndOrder) {
     EXPECT_NE(schema.out.find("[mean]\t\t\tMemo/Hyperlink"), std::string::npos) << schema.out;
 
     std::ifstream in(file, std::ios::binary);
-    const auto header = decodeHeader(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    const auto header =
+        decodeHeader(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
     EXPECT_EQ(header.format, FileFormat::Jet4);
     EXPECT_EQ(header.dbKey, GetParam().dbKey);
     if (GetParam().password.empty())
@@ -155,12 +156,19 @@ TEST(Writer, RefusesWhatTheFormatCannotHold) {
         {"integer for a Text", table({{"c", ColumnType::Text}}, {1}), ""},
         {"invalid UTF-8", table({{"c", ColumnType::Text}}, {std::string("\xff")}), ""},
         {"row wider than a page", {{"T", wideColumns, {wideRow}}}, ""},
-        {"too few values", table({{"a", ColumnType::Text}, {"b", ColumnType::Text}}, {std::string("x")}), ""},
-        {"duplicate column ignoring case", table({{"name", ColumnType::Text}, {"NAME", ColumnType::Text}}, {std::string("x"), std::string("y")}), ""},
+        {"too few values",
+         table({{"a", ColumnType::Text}, {"b", ColumnType::Text}}, {std::string("x")}), ""},
+        {"duplicate column ignoring case",
+         table({{"name", ColumnType::Text}, {"NAME", ColumnType::Text}},
+               {std::string("x"), std::string("y")}),
+         ""},
         {"empty column name", table({{"", ColumnType::Text}}, {std::string("x")}), ""},
-        {"duplicate table", {{"T", {{"c", ColumnType::Text}}, {}}, {"t", {{"c", ColumnType::Text}}, {}}}, ""},
+        {"duplicate table",
+         {{"T", {{"c", ColumnType::Text}}, {}}, {"t", {{"c", ColumnType::Text}}, {}}},
+         ""},
         {"a table named like the catalog", {{"msysobjects", {{"c", ColumnType::Text}}, {}}}, ""},
-        {"password of 21 characters", table({{"c", ColumnType::Text}}, {std::string("x")}), std::string(21, 'p')},
+        {"password of 21 characters", table({{"c", ColumnType::Text}}, {std::string("x")}),
+         std::string(21, 'p')},
     };
     for (const auto& c : cases)
         EXPECT_THROW(writeDatabase(c.tables, {c.password, 0, 1.0}), JetWriteError) << c.what;

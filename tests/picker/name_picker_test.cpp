@@ -1,10 +1,9 @@
 // Submits against real databases made by our writer, as a user's clicks make them.
 
-#include "name_database_fixture.h"
-#include "name_picker.h"
-
 #include "connection_string.h"
 #include "exceptions.h"
+#include "name_database_fixture.h"
+#include "name_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,9 @@ public:
     QStringList lines;
 };
 
-QString row(const char* prefix, int i) { return QString::asprintf("%s%04d", prefix, i); }
+QString row(const char* prefix, int i) {
+    return QString::asprintf("%s%04d", prefix, i);
+}
 
 // The 30 lines a submit shows for these rows of a nameTable.
 QStringList linesOfRows(const std::vector<int>& rows) {
@@ -110,11 +111,11 @@ TEST_F(Submit, NullsReadAsEmptyTextAndColumnsAreFoundIgnoringCase) {
                               {"mean", namedb::jet::ColumnType::Memo},
                               {"after", namedb::jet::ColumnType::Text}},
                              {}};
-    table.rows.push_back({1, std::string("Ada"), true, std::monostate{}, std::string("高贵"),
-                          std::string("z")});
+    table.rows.push_back(
+        {1, std::string("Ada"), true, std::monostate{}, std::string("高贵"), std::string("z")});
     for (int i = 0; i < 3; ++i)
-        table.rows.push_back({2, std::monostate{}, false, std::string("拉丁语"),
-                              std::string("光"), std::monostate{}});
+        table.rows.push_back({2, std::monostate{}, false, std::string("拉丁语"), std::string("光"),
+                              std::monostate{}});
     open({table});
     submit();
     ASSERT_EQ(lines.lines.size(), 30);
@@ -163,16 +164,15 @@ TEST_P(GenderText, OnlyExactlyFemaleReadsTheFemaleTable) {
     EXPECT_EQ(lines.lines.first(), QString::fromUtf8(GetParam().prefix) + row("Name", 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, GenderText,
-    ::testing::Values(GenderCase{"female", QStringLiteral("女"), "F"},
-                      GenderCase{"male", QStringLiteral("男"), ""},
-                      GenderCase{"empty", QString(), ""},
-                      GenderCase{"blank_before", QStringLiteral(" 女"), ""},
-                      GenderCase{"blank_after", QStringLiteral("女 "), ""},
-                      GenderCase{"doubled", QStringLiteral("女女"), ""},
-                      GenderCase{"other", QStringLiteral("Female"), ""}),
-    [](const auto& testParam) { return std::string(testParam.param.what); });
+INSTANTIATE_TEST_SUITE_P(Texts, GenderText,
+                         ::testing::Values(GenderCase{"female", QStringLiteral("女"), "F"},
+                                           GenderCase{"male", QStringLiteral("男"), ""},
+                                           GenderCase{"empty", QString(), ""},
+                                           GenderCase{"blank_before", QStringLiteral(" 女"), ""},
+                                           GenderCase{"blank_after", QStringLiteral("女 "), ""},
+                                           GenderCase{"doubled", QStringLiteral("女女"), ""},
+                                           GenderCase{"other", QStringLiteral("Female"), ""}),
+                         [](const auto& testParam) { return std::string(testParam.param.what); });
 
 TEST_F(Submit, GenderChangesTheTableNotTheDraws) {
     auto female = nameTable("enamef", 1000);

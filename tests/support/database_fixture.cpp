@@ -60,7 +60,8 @@ std::vector<std::vector<std::string>> mdbExport(const std::filesystem::path& fil
         std::size_t f = 0;
         while (true) {
             const auto sep = line.find(fieldSep, f);
-            fields.push_back(line.substr(f, sep == std::string::npos ? std::string::npos : sep - f));
+            fields.push_back(
+                line.substr(f, sep == std::string::npos ? std::string::npos : sep - f));
             if (sep == std::string::npos)
                 break;
             f = sep + fieldSep.size();
@@ -70,6 +71,8 @@ std::vector<std::vector<std::string>> mdbExport(const std::filesystem::path& fil
     return rows;
 }
 
-std::string enamedbPath() { return ENAME_ENAMEDB_PATH; }
+std::string enamedbPath() {
+    return ENAME_ENAMEDB_PATH;
+}
 
 } // namespace ename::test

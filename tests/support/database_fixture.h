@@ -16,8 +16,7 @@ namedb::jet::Table nameTable(const std::string& tableName, int rows);
 
 // Writes tables with a password (empty: none) to path.
 void writeNameDatabase(const std::filesystem::path& path,
-                       const std::vector<namedb::jet::Table>& tables,
-                       const std::string& password);
+                       const std::vector<namedb::jet::Table>& tables, const std::string& password);
 
 // The engine-written Jet 4.0 files, when the folder is there.
 std::optional<std::filesystem::path> engineFixturesDir();

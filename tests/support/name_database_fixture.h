@@ -9,7 +9,6 @@
 #include "temp_dir.h"
 
 #include <QStringList>
-
 #include <memory>
 
 namespace ename::test {

@@ -78,7 +78,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     err.closeEnd(1);
 
     // A closed reader must not kill the test with SIGPIPE.
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     std::size_t written = 0;
@@ -123,7 +124,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
                 *owners[i] = -1;
                 continue;
             }
-            (owners[i] == &out.fds[0] ? result.out : result.err).append(buffer, static_cast<std::size_t>(k));
+            (owners[i] == &out.fds[0] ? result.out : result.err)
+                .append(buffer, static_cast<std::size_t>(k));
         }
     }
     ::sigaction(SIGPIPE, &previous, nullptr);

@@ -1,8 +1,8 @@
 #include "temp_dir.h"
 
 #include <stdexcept>
-#include <string>
 #include <stdlib.h>
+#include <string>
 
 namespace ename::test {
 

@@ -5,9 +5,8 @@
 #include "run_process.h"
 #include "temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
@@ -28,8 +27,8 @@ std::string readBytes(const std::filesystem::path& path) {
 
 std::string passwordOf(const std::filesystem::path& path) {
     const auto bytes = readBytes(path);
-    const auto info = namedb::jet::decodeHeader(
-        std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const auto info =
+        namedb::jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!info.password)
         return "<none>";
     std::string ascii;
@@ -55,14 +54,14 @@ TEST_F(EnamedbBuild, MakesTablesFromTsvWithTypesNullsAndEscapes) {
                              "Zoë\t\ta\\tb\\nc\\\\d\t-7\tfalse\r\n");
     writeText(dir / "f.tsv", "NAME\tMean\nAda\t\n");
     writeText(dir / "pw", "secret1\n");
-    const auto r = build({"--password-file", (dir / "pw").string(), out().string(),
-                          "enamem=" + (dir / "m.tsv").string(), "enamef=" + (dir / "f.tsv").string()});
+    const auto r =
+        build({"--password-file", (dir / "pw").string(), out().string(),
+               "enamem=" + (dir / "m.tsv").string(), "enamef=" + (dir / "f.tsv").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     using Rows = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(mdbExport(out(), "enamem"),
-              (Rows{{"name", "language", "mean", "n", "ok"},
-                    {"Aaron", "希伯来语", "崇高的（亚伦）", "5", "1"},
-                    {"Zoë", "", "a\tb\nc\\d", "-7", "0"}}));
+    EXPECT_EQ(mdbExport(out(), "enamem"), (Rows{{"name", "language", "mean", "n", "ok"},
+                                                {"Aaron", "希伯来语", "崇高的（亚伦）", "5", "1"},
+                                                {"Zoë", "", "a\tb\nc\\d", "-7", "0"}}));
     EXPECT_EQ(mdbExport(out(), "enamef"), (Rows{{"NAME", "Mean"}, {"Ada", ""}}));
     EXPECT_EQ(passwordOf(out()), "secret1");
     const auto schema = runProcess({"mdb-schema", out().string()});
@@ -119,16 +118,15 @@ TEST_P(EnamedbBuildRefuses, NamesFileAndLineAndLeavesNoOutput) {
     EXPECT_EQ(files, 2u) << "a temporary file was left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnamedbBuildRefuses,
-    ::testing::Values(BadInput{"field_count", "name\tmean\nA\tx\nB\n", ":3:"},
-                      BadInput{"invalid_utf8", "name\nA\n\xC3\x28\n", ":3:"},
-                      BadInput{"too_long", "name:text(3)\nabcd\n", ":2:"},
-                      BadInput{"not_a_number", "n:long\n12x\n", ":2:"},
-                      BadInput{"unknown_escape", "name\na\\qb\n", ":2:"},
-                      BadInput{"unknown_type", "name:float\n1\n", ":1:"},
-                      BadInput{"no_header", "", ": no header"}),
-    [](const auto& testParam) { return std::string(testParam.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, EnamedbBuildRefuses,
+                         ::testing::Values(BadInput{"field_count", "name\tmean\nA\tx\nB\n", ":3:"},
+                                           BadInput{"invalid_utf8", "name\nA\n\xC3\x28\n", ":3:"},
+                                           BadInput{"too_long", "name:text(3)\nabcd\n", ":2:"},
+                                           BadInput{"not_a_number", "n:long\n12x\n", ":2:"},
+                                           BadInput{"unknown_escape", "name\na\\qb\n", ":2:"},
+                                           BadInput{"unknown_type", "name:float\n1\n", ":1:"},
+                                           BadInput{"no_header", "", ": no header"}),
+                         [](const auto& testParam) { return std::string(testParam.param.what); });
 
 TEST_F(EnamedbBuild, UsageErrorsExitWithTwo) {
     writeText(dir / "t.tsv", "name\nA\n");

@@ -5,9 +5,8 @@
 #include "temp_dir.h"
 #include "tsv.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,8 +63,10 @@ TEST_F(EnamedbRead, DumpOfAnEngineFileMatchesMdbExport) {
     const auto theirs = mdbExport(file, "DateTest");
     ASSERT_EQ(ours.records.size() + 1, theirs.size());
     for (const std::string column : {"IDCol", "LongTextCol", "ShortTextCol"}) {
-        const auto at = std::find(ours.header.begin(), ours.header.end(), column) - ours.header.begin();
-        const auto theirsAt = std::find(theirs[0].begin(), theirs[0].end(), column) - theirs[0].begin();
+        const auto at =
+            std::find(ours.header.begin(), ours.header.end(), column) - ours.header.begin();
+        const auto theirsAt =
+            std::find(theirs[0].begin(), theirs[0].end(), column) - theirs[0].begin();
         for (std::size_t r = 0; r < ours.records.size(); ++r)
             EXPECT_EQ(ours.records[r].fields[static_cast<std::size_t>(at)].value_or(""),
                       theirs[r + 1][static_cast<std::size_t>(theirsAt)])
