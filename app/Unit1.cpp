@@ -1,0 +1,62 @@
+#include "Unit1.h"
+
+#include "ListBoxLines.h"
+#include "handler_boundary.h"
+#include "maker_web_page.h"
+#include "ui_Unit1.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <connection_string.h>
+#include <database_password.h>
+#include <functional>
+#include <name_picker.h>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    Ui::TForm1 layout;
+    layout.setupUi(this);
+    Label1 = layout.Label1;
+    Edit1 = layout.Edit1;
+    ComboBox1 = layout.ComboBox1;
+    Label2 = layout.Label2;
+    Label3 = layout.Label3;
+    Edit2 = layout.Edit2;
+    Button1 = layout.Button1;
+    ListBox1 = layout.ListBox1;
+
+    // The non-visual components, stored after the controls, with their stored settings (a
+    // Designer file holds widgets only).
+    ADOConnection1 = std::make_unique<ename::TADOConnection>(QStringLiteral("ADOConnection1"));
+    ADOConnection1->setLoginPrompt(false);
+    ADOConnection1->setProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    ADOQuery1 = std::make_unique<ename::TADOQuery>(QStringLiteral("ADOQuery1"));
+    ADOQuery1->setConnection(ADOConnection1.get());
+
+    // The layout's bindings of events to handlers.
+    OnCreate = std::bind_front(&TForm1::FormCreate, this);
+    OnClose = std::bind_front(&TForm1::FormClose, this);
+    connect(Button1, &QPushButton::clicked, this,
+            ename::handler(this, &TForm1::Button1Click, Button1));
+
+    loaded();
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+    ComboBox1->appendItem(QStringLiteral("男"));
+    ComboBox1->appendItem(QStringLiteral("女"));
+    ADOConnection1->setConnectionString(ename::nameDatabaseDescription(
+        QCoreApplication::applicationFilePath(), namedb::buildDatabasePassword()));
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    ename::ListBoxLines lines(*ListBox1);
+    ename::submitNames(*ADOQuery1, randomSource_, ComboBox1->currentText(), lines);
+}
+
+void TForm1::FormClose(QObject* /*Sender*/, ename::TCloseAction& /*Action*/) {
+    // Handed to the desktop's handler, which does not wait for the browser; whether it could
+    // be asked is not looked at, and a failure shows nothing.
+    QDesktopServices::openUrl(ename::makerWebPage());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Puts a top-level window at its stored place with its stored outer size, frame included.
+// The frame's size is known only once the window manager has framed the window, so the
+// client size is corrected then; where nothing draws a frame, the window's own rectangle is
+// the stored one.
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+namespace ename {
+
+class WindowPlacement : public QObject {
+    Q_OBJECT
+
+public:
+    static void show(QWidget& window, const QRect& outer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowPlacement(QWidget& window, const QRect& outer);
+    // True once the frame was known and the window has been fitted to it.
+    bool fitToFrame();
+
+    QWidget& window_;
+    QRect outer_;
+};
+
+} // namespace ename

@@ -1,0 +1,15 @@
+#include "program.h"
+
+#include "Application.h"
+#include "Unit1.h"
+
+namespace ename {
+
+int runProgram(int argc, char** argv) {
+    Application application(argc, argv);
+    if (!application.createForm(Form1))
+        return 1;
+    return application.run();
+}
+
+} // namespace ename

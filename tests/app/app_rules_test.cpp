@@ -1,0 +1,146 @@
+// The application layer's rules that need no window: the application title, the texts of the
+// two error boxes, what the handler boundary reads from an exception, the maker's address.
+
+#include <ErrorBox.h>
+#include <application_title.h>
+#include <error_text.h>
+#include <exceptions.h>
+#include <gtest/gtest.h>
+#include <handler_boundary.h>
+#include <maker_web_page.h>
+#include <stdexcept>
+
+namespace {
+
+struct TextCase {
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << '"' << c.input << '"';
+}
+
+class ApplicationTitleTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ApplicationTitleTest, ComesFromTheProgramFileName) {
+    EXPECT_EQ(ename::applicationTitle(QString::fromUtf8(GetParam().input)).toStdString(),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFiles, ApplicationTitleTest,
+    // The first character is left as it is: the program file ename gives the title ename.
+    testing::Values(TextCase{"/usr/local/bin/ename", "ename"}, TextCase{"/bin/ENAME", "Ename"},
+                    TextCase{"/mnt/c/Tools/NAMEPICK.EXE", "Namepick"},
+                    TextCase{"My.Names.exe", "My"},
+                    // A full stop in a folder's name is no part of the file name.
+                    TextCase{"/opt/ename.d/ename", "ename"},
+                    // Only the characters after the first change.
+                    TextCase{"/bin/eNAME", "ename"}, TextCase{"/bin/ÉCOLE.exe", "École"},
+                    TextCase{"/bin/名字WORK", "名字work"},
+                    // The first character is kept whole even outside the BMP.
+                    TextCase{"/bin/\U0001D400BC", "\U0001D400bc"},
+                    TextCase{"/home/user/.hidden", ""}, TextCase{"", ""}));
+
+class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorBoxTextTest, AppendsAFullStopAfterCharactersAboveIt) {
+    EXPECT_EQ(ename::errorBoxText(QString::fromUtf8(GetParam().input)).toStdString(),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorBoxTextTest,
+    testing::Values(TextCase{"ADOQuery1: Field 'mean' not found",
+                             "ADOQuery1: Field 'mean' not found."},
+                    TextCase{"Which file?", "Which file?."}, TextCase{"Stop!", "Stop!"},
+                    TextCase{"Done.", "Done."}, TextCase{"one, two,", "one, two,"},
+                    TextCase{"dash-", "dash-"}, TextCase{"(note)", "(note)"},
+                    TextCase{"trailing blank ", "trailing blank "}, TextCase{"line\n", "line\n"},
+                    TextCase{"slash/", "slash/."}, TextCase{"code 42", "code 42."},
+                    TextCase{"label:", "label:."}, TextCase{"找不到文件", "找不到文件."},
+                    TextCase{"完了。", "完了。."}, TextCase{"\U0001F600", "\U0001F600."},
+                    TextCase{"", ""}));
+
+struct StartupCase {
+    const char* message;
+    const char* expectedSecondLine;
+};
+
+class StartupFailureTextTest : public testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupFailureTextTest, NamesClassModuleOffsetAndMessage) {
+    const QString text =
+        ename::startupFailureText(QStringLiteral("EOleException"), QStringLiteral("ename"),
+                                  0x1a2b3c, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(text.toStdString(), std::string("Exception EOleException in module ename at "
+                                              "001A2B3C.\r\n") +
+                                      GetParam().expectedSecondLine + "\r\n");
+}
+
+// Its full-stop rule differs from the error box's: only a full stop itself needs none.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, StartupFailureTextTest,
+    testing::Values(StartupCase{"Error creating object", "Error creating object."},
+                    StartupCase{"Already ends.", "Already ends."}, StartupCase{"Stop!", "Stop!."},
+                    StartupCase{"blank ", "blank ."}, StartupCase{"", ""}));
+
+TEST(StartupFailureText, KeepsPercentSignsAndPlaceholdersOfTheMessage) {
+    const QString text = ename::startupFailureText(QStringLiteral("E%1"), QStringLiteral("m%2"), 0,
+                                                   QStringLiteral("100% %3"));
+    EXPECT_EQ(text.toStdString(), "Exception E%1 in module m%2 at 00000000.\r\n100% %3.\r\n");
+}
+
+// What the boundary reads from an exception, and the class name the start-up box shows.
+template <class Thrown>
+std::pair<std::string, std::string> messageAndClassOf(const Thrown& thrown) {
+    try {
+        throw thrown;
+    } catch (...) {
+        return {ename::exceptionMessage(std::current_exception()).toStdString(),
+                ename::currentExceptionClassName().toStdString()};
+    }
+}
+
+TEST(HandlerBoundary, ReadsMessageAndClassOfEveryKindOfException) {
+    using Result = std::pair<std::string, std::string>;
+    EXPECT_EQ(messageAndClassOf(
+                  ename::EOleException(QStringLiteral("No such file"), 1, QStringLiteral("src"))),
+              (Result{"No such file", "EOleException"}));
+    EXPECT_EQ(messageAndClassOf(ename::EDatabaseError::fieldNotFound(QStringLiteral("ADOQuery1"),
+                                                                     QStringLiteral("mean"))),
+              (Result{"ADOQuery1: Field 'mean' not found", "EDatabaseError"}));
+    EXPECT_EQ(messageAndClassOf(ename::Exception(QStringLiteral("中文消息"))),
+              (Result{"中文消息", "Exception"}));
+    EXPECT_EQ(messageAndClassOf(std::runtime_error("disk full")),
+              (Result{"disk full", "runtime_error"}));
+    EXPECT_EQ(messageAndClassOf(42), (Result{"Unknown exception", "int"}));
+}
+
+TEST(HandlerBoundary, CatchesEverythingAHandlerThrowsAndRunsHandlersThatDoNot) {
+    int ran = 0;
+    ename::runHandler([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    // Without a QApplication the error box cannot be shown; the boundary still must not let
+    // anything out (it is noexcept: a leak would end the test run).
+    ename::ErrorBox::setPresenter([&](const ename::MessageBoxRequest&) { ++ran; });
+    ename::runHandler([] { throw 7; });
+    ename::runHandler([] { throw std::logic_error("x"); });
+    ename::ErrorBox::setPresenter({});
+    EXPECT_EQ(ran, 3);
+}
+
+TEST(MakerWebPage, IsTheFixedPageOnTheConfiguredHost) {
+    const QUrl page = ename::makerWebPage();
+    EXPECT_TRUE(page.isValid());
+    EXPECT_EQ(page.toString(QUrl::FullyEncoded).toStdString(), ENAME_TEST_MAKER_PAGE);
+    EXPECT_EQ(page.scheme().toStdString(), "http");
+    EXPECT_EQ(page.path().toStdString(), "/vortel/ename.php");
+    EXPECT_EQ(page.port(), -1);
+    EXPECT_FALSE(page.hasQuery());
+    EXPECT_FALSE(page.hasFragment());
+    EXPECT_TRUE(page.userInfo().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+// The program with its message boxes written to standard output instead of shown, so that a
+// test can run the real start-up as a separate process and read what the user would see.
+
+#include <ErrorBox.h>
+#include <cstdio>
+#include <program.h>
+
+int main(int argc, char** argv) {
+    ename::ErrorBox::setPresenter([](const ename::MessageBoxRequest& box) {
+        std::printf("caption: %s\nicon: %d\nbuttons: %d\nmodality: %d\ntext: %s",
+                    box.caption.toUtf8().constData(), int(box.icon), int(box.buttons),
+                    int(box.modality), box.text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    return ename::runProgram(argc, argv);
+}
