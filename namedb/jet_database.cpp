@@ -2,7 +2,9 @@
 
 #include "connection_string.h"
 #include "exceptions.h"
+#include "jet_deadline.h"
 #include "jet_header.h"
+#include "jet_text.h"
 #include "jet_statement.h"
 #include "jet_structure_check.h"
 
@@ -16,6 +18,7 @@ namespace ename {
 
 namespace {
 
+// Messages end without a full stop: the error box adds one, as it does to the engine's.
 // The engine reports most failures as E_FAIL.
 constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
 constexpr std::int32_t kProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
@@ -25,13 +28,43 @@ const QString kJetProvider = QStringLiteral("microsoft.jet.oledb.4.0");
 const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 // Values longer than this are cut by libmdb; it is far beyond any name or meaning.
 constexpr std::size_t kBindSize = 256 * 1024;
+// DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
+constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
+// The components' ConnectionTimeout and CommandTimeout. libmdb cannot be interrupted, so they
+// are checked between its steps; the structural checks keep each step bounded by the file.
+constexpr std::chrono::seconds kConnectLimit{15};
+constexpr std::chrono::seconds kQueryLimit{30};
 
 [[noreturn]] void fail(const QString& message, std::int32_t code = kFail) {
     throw EOleException(message, code, kSource);
 }
 
 [[noreturn]] void failDamaged(const QString& path) {
-    fail(QStringLiteral("“%1”不是有效的数据库文件。").arg(path));
+    fail(QStringLiteral("“%1”不是有效的数据库文件").arg(path));
+}
+
+void failIfPassed(const namedb::Deadline& deadline, const QString& message) {
+    if (deadline.passed())
+        fail(message, kTimeoutExpired);
+}
+
+// A value's text. libmdb converts text as UCS-2, which turns every character beyond the
+// basic plane into "??"; text kept in the row is decoded from its stored bytes instead, which
+// libmdb leaves on its current page.
+QString columnText(const MdbHandle& handle, const MdbColumn& column,
+                   const std::vector<char>& bound) {
+    const auto start = static_cast<std::size_t>(column.cur_value_start);
+    const auto length = static_cast<std::size_t>(column.cur_value_len);
+    if (length > 0 && start + length <= sizeof handle.pg_buf) {
+        const std::span<const std::uint8_t> stored(handle.pg_buf + start, length);
+        if (column.col_type == MDB_TEXT)
+            return decodeJetText(stored);
+        if (column.col_type == MDB_MEMO)
+            if (auto inlineText = decodeInlineMemo(stored))
+                return *inlineText;
+    }
+    return QString::fromUtf8(bound.data(),
+                             static_cast<qsizetype>(::strnlen(bound.data(), kBindSize)));
 }
 
 struct TableDeleter {
@@ -50,26 +83,28 @@ JetDatabase::~JetDatabase() {
 }
 
 std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString& description) {
+    const namedb::Deadline deadline(kConnectLimit);
+    const QString connectTimeout = QStringLiteral("连接超时已过期");
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).toLower() != kJetProvider)
-        fail(QStringLiteral("找不到提供程序。可能未正确安装。"), kProviderNotFound);
+        fail(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
     const QString path = pairs.value(QStringLiteral("data source"));
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         if (!path.isEmpty() && !info.absoluteDir().exists())
-            fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确。").arg(path));
-        fail(QStringLiteral("找不到文件“%1”。").arg(path));
+            fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
+        fail(QStringLiteral("找不到文件“%1”").arg(path));
     }
     if (!info.isFile())
         failDamaged(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用。").arg(path));
+        fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("无法读取文件“%1”。").arg(path));
+        fail(QStringLiteral("无法读取文件“%1”").arg(path));
     file.close();
     std::vector<std::uint8_t> bytes(content.begin(), content.end());
 
@@ -79,7 +114,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
         failDamaged(path);
     case namedb::jet::FileFormat::Jet3:
     case namedb::jet::FileFormat::Ace:
-        fail(QStringLiteral("无法识别的数据库格式“%1”。").arg(path));
+        fail(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
     case namedb::jet::FileFormat::Jet4:
         break;
     }
@@ -87,7 +122,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
         failDamaged(path);
     // A file without a password opens whatever the description holds, as the engine does.
     if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
-        fail(QStringLiteral("密码无效。"), kInvalidPassword);
+        fail(QStringLiteral("密码无效"), kInvalidPassword);
 
     std::unique_ptr<JetDatabase> database(new JetDatabase(lib, path, std::move(bytes)));
     database->handle_ =
@@ -95,19 +130,33 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
     if (!database->handle_)
         failDamaged(path);
     lib.set_bind_size(database->handle_, kBindSize);
+    failIfPassed(deadline, connectTimeout);
     if (!lib.read_catalog(database->handle_, MDB_TABLE))
         failDamaged(path);
+    // Every table is checked now, so that a damaged file is refused at the connect, as a file
+    // that cannot be opened is.
+    for (guint e = 0; e < database->handle_->catalog->len; ++e) {
+        const auto* entry =
+            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(database->handle_->catalog, e));
+        if (namedb::jet::findTableDamage(database->bytes_, entry->table_pg))
+            failDamaged(path);
+    }
+    failIfPassed(deadline, connectTimeout);
     return database;
 }
 
 RecordSet JetDatabase::execute(const QString& commandText) {
+    const namedb::Deadline deadline(kQueryLimit);
+    const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
     std::unique_ptr<MdbTableDef, TableDeleter> table(
         lib_.read_table_by_name(handle_, name.data(), MDB_TABLE), TableDeleter{&lib_});
     if (!table)
-        fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确。")
+        fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
                  .arg(tableName));
+    if (namedb::jet::findTableDamage(bytes_, table->entry->table_pg))
+        failDamaged(path_);
     if (!lib_.read_columns(table.get()) || !table->columns)
         failDamaged(path_);
     lib_.rewind_table(table.get());
@@ -116,8 +165,10 @@ RecordSet JetDatabase::execute(const QString& commandText) {
     const unsigned columnCount = table->num_cols;
     std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(kBindSize + 1, '\0'));
     std::vector<int> lengths(columnCount, 0);
+    std::vector<const MdbColumn*> columns(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+        columns[c] = column;
         result.fieldNames.append(QString::fromUtf8(column->name));
         lib_.bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
     }
@@ -125,11 +176,30 @@ RecordSet JetDatabase::execute(const QString& commandText) {
         std::vector<QString> row;
         row.reserve(columnCount);
         for (unsigned c = 0; c < columnCount; ++c)
-            row.push_back(QString::fromUtf8(
-                buffers[c].data(), static_cast<qsizetype>(::strnlen(buffers[c].data(), kBindSize))));
+            row.push_back(columnText(*handle_, *columns[c], buffers[c]));
         result.rows.push_back(std::move(row));
+        failIfPassed(deadline, queryTimeout);
     }
     return result;
+}
+
+} // namespace ename
+
+namespace ename {
+
+QStringList JetDatabase::tableNames() {
+    // System tables carry these flag bits; readers hide them the same way.
+    constexpr unsigned long kSystemFlags = 0x80000002ul;
+    GPtrArray* catalog = lib_.read_catalog(handle_, MDB_TABLE);
+    if (!catalog)
+        failDamaged(path_);
+    QStringList names;
+    for (guint i = 0; i < catalog->len; ++i) {
+        const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
+        if (entry->object_type == MDB_TABLE && (entry->flags & kSystemFlags) == 0)
+            names.append(QString::fromUtf8(entry->object_name));
+    }
+    return names;
 }
 
 } // namespace ename

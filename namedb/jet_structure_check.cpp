@@ -1,15 +1,405 @@
 #include "jet_structure_check.h"
 
 #include "jet_format.h"
+#include "jet_header.h"
+#include "jet_page_source.h"
+#include "jet_property_check.h"
+#include "little_endian.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <unordered_set>
+#include <vector>
 
 namespace namedb::jet {
 
-std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> file) {
+namespace {
+
+using Damage = std::optional<std::string>;
+
+// A reference map's bitmap page: 4 header bytes, then one bit per page.
+constexpr std::size_t kBitmapPageHeader = 4;
+constexpr std::uint64_t kPagesPerBitmapPage = (kPageSize - kBitmapPageHeader) * 8;
+constexpr std::size_t kInlineMapHeader = 5; // type, u32 first page
+// A name longer than this is no name: Jet allows 64 characters.
+constexpr std::size_t kMaxColumnNameBytes = 256;
+// Jet's limit of fields in a table; every column costs the reader a value buffer.
+constexpr std::uint64_t kMaxColumns = 255;
+// libmdb looks at no row number above this on a page.
+constexpr std::uint32_t kMaxRowLibmdbReads = 1000;
+constexpr std::uint32_t kLongValueFlagsMask = 0xFF000000u;
+
+// A column as libmdb takes it from its descriptor.
+struct ColumnInfo {
+    std::uint8_t type = 0;
+    std::uint8_t number = 0; // libmdb reads the low byte only
+    std::uint16_t varIndex = 0;
+    bool fixed = false;
+    std::uint16_t fixedOffset = 0;
+    std::uint16_t size = 0;
+    std::string asciiName; // lower case, for libmdb's case-insensitive binding
+};
+
+std::string asciiLowerName(std::span<const std::uint8_t> name) {
+    std::string ascii;
+    // Plain UTF-16LE or the FF FE compressed form; only ASCII matters for the comparison.
+    if (name.size() >= 2 && name[0] == 0xFF && name[1] == 0xFE) {
+        for (std::size_t i = 2; i < name.size(); ++i)
+            ascii.push_back(static_cast<char>(std::tolower(name[i])));
+    } else {
+        for (std::size_t i = 0; i + 1 < name.size(); i += 2)
+            ascii.push_back(name[i + 1] == 0 ? static_cast<char>(std::tolower(name[i])) : '\x7f');
+    }
+    return ascii;
+}
+
+// Bytes libmdb reads for a value of the type, whatever size the column or value claims.
+std::size_t readWidth(std::uint8_t type) {
+    switch (static_cast<ColumnType>(type)) {
+    case ColumnType::Byte:
+        return 1;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::Long:
+    case ColumnType::Single:
+        return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return 8;
+    case ColumnType::Guid:
+        return 16;
+    case ColumnType::Numeric:
+        return 17;
+    case ColumnType::Memo:
+    case ColumnType::Ole:
+        return kLongValueHeaderSize;
+    default:
+        return 0;
+    }
+}
+
+std::string at(std::uint64_t page) {
+    return " (page " + std::to_string(page) + ")";
+}
+
+bool bitSet(std::span<const std::uint8_t> bitmap, std::size_t bit) {
+    return (bitmap[bit / 8] >> (bit % 8)) & 1u;
+}
+
+class StructureCheck {
+public:
+    StructureCheck(std::span<const std::uint8_t> file, std::uint32_t dbKey) : pages_(file, dbKey) {}
+
+    Damage table(std::uint64_t definitionPage) {
+        std::vector<std::uint8_t> definition;
+        if (auto damage = definitionChain(definitionPage, definition))
+            return damage;
+        return tableDefinition(definitionPage, definition);
+    }
+
+private:
+    // Joins a definition's pages as readers do: all of the first, then each continuation
+    // from its 8-byte header on.
+    Damage definitionChain(std::uint64_t first, std::vector<std::uint8_t>& out) {
+        std::unordered_set<std::uint64_t> visited;
+        std::uint64_t next = first;
+        do {
+            if (next == kHeaderPage || !pages_.contains(next))
+                return "table definition page outside the file" + at(next);
+            if (!visited.insert(next).second)
+                return "table definition pages form a cycle" + at(next);
+            const auto page = pages_.page(static_cast<std::uint32_t>(next));
+            if (page[0] != kPageTableDefinition)
+                return "not a table definition page" + at(next);
+            const std::size_t from = next == first ? 0 : kTdefContinuationDataOffset;
+            out.insert(out.end(), page.begin() + static_cast<std::ptrdiff_t>(from), page.end());
+            next = readU32(page, kTdefNextPageOffset);
+        } while (next != 0);
+        return std::nullopt;
+    }
+
+    Damage tableDefinition(std::uint64_t page, std::span<const std::uint8_t> definition) {
+        const std::uint64_t columns = readU16(definition, kTdefColumnsOffset);
+        const std::uint64_t varColumns = readU16(definition, kTdefVarColumnsOffset);
+        const std::uint64_t realIndexes = readU32(definition, kTdefRealIndexesOffset);
+        if (columns == 0)
+            return "table without columns" + at(page);
+        if (varColumns > columns)
+            return "more variable columns than columns" + at(page);
+        if (columns > kMaxColumns)
+            return "more columns than a table can have" + at(page);
+        std::uint64_t position = kTdefHeaderSize + realIndexes * kTdefIndexSlotSize;
+        if (position + columns * kColumnDescriptorSize > definition.size())
+            return "column descriptors run past the table definition" + at(page);
+        columns_.clear();
+        for (std::uint64_t c = 0; c < columns; ++c, position += kColumnDescriptorSize) {
+            const auto d = definition.subspan(position, kColumnDescriptorSize);
+            ColumnInfo column;
+            column.type = d[kColumnTypeOffset];
+            column.number = d[kColumnNumberOffset];
+            column.varIndex = readU16(d, kColumnVarIndexOffset);
+            column.fixed = (d[kColumnFlagsOffset] & kColumnFlagFixed) != 0;
+            column.fixedOffset = readU16(d, kColumnFixedOffsetOffset);
+            column.size = column.type == static_cast<std::uint8_t>(ColumnType::Boolean)
+                              ? 0
+                              : readU16(d, kColumnLengthOffset);
+            columns_.push_back(column);
+        }
+        for (auto& column : columns_) {
+            if (position + 2 > definition.size())
+                return "column names run past the table definition" + at(page);
+            const std::size_t length = readU16(definition, position);
+            if (length == 0 || length > kMaxColumnNameBytes)
+                return "column name of impossible length" + at(page);
+            position += 2;
+            if (position + length > definition.size())
+                return "column names run past the table definition" + at(page);
+            column.asciiName = asciiLowerName(definition.subspan(position, length));
+            position += length;
+        }
+        // libmdb orders the columns by number with an unstable sort: equal numbers would
+        // make the order, and so what it reads, unpredictable.
+        std::sort(columns_.begin(), columns_.end(),
+                  [](const ColumnInfo& a, const ColumnInfo& b) { return a.number < b.number; });
+        for (std::size_t c = 1; c < columns_.size(); ++c)
+            if (columns_[c].number == columns_[c - 1].number)
+                return "two columns with one number" + at(page);
+        varColumns_ = varColumns;
+        if (auto damage = usageMap(readU32(definition, kTdefOwnedMapOffset), true))
+            return "owned-pages map: " + *damage + ", table" + at(page);
+        if (auto damage = usageMap(readU32(definition, kTdefFreeMapOffset), false))
+            return "free-space map: " + *damage + ", table" + at(page);
+        return rows(page);
+    }
+
+    // Every row libmdb will read for the table, located as libmdb locates it: the pages the
+    // owned-pages map names that are data pages of this table, rows up to its limit, those
+    // without the overflow flag.
+    Damage rows(std::uint64_t definitionPage) {
+        const bool catalog = definitionPage == kCatalogDefinitionPage;
+        for (const std::uint32_t p : ownedPages_) {
+            const auto bytes = pages_.page(p);
+            if (bytes[0] != kPageData || readU32(bytes, kDataOwnerOffset) != definitionPage)
+                continue;
+            const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
+            for (std::uint32_t r = 0; r < rowCount && r <= kMaxRowLibmdbReads; ++r) {
+                const std::size_t entry = readU16(bytes, kDataRowTableOffset + 2 * r);
+                const std::size_t start = entry & kRowOffsetMask;
+                const std::size_t end =
+                    r == 0 ? kPageSize
+                           : readU16(bytes, kDataRowTableOffset + 2 * (r - 1)) & kRowOffsetMask;
+                if (start >= end || end > kPageSize || (entry & kRowFlagOverflow))
+                    continue; // libmdb skips these without reading them
+                if (auto damage = row(bytes, start, end, catalog))
+                    return *damage + ", row " + std::to_string(r) + at(p);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The fields of a row as libmdb cracks them, each checked to lie inside the row before
+    // it is turned into text.
+    Damage row(std::span<const std::uint8_t> page, std::size_t start, std::size_t end,
+               bool catalog) {
+        if (end - start < 2)
+            return std::string("row too short for its column count");
+        const std::size_t rowColumns = readU16(page, start);
+        const std::size_t nullMaskSize = (rowColumns + 7) / 8;
+        if (start + 2 + nullMaskSize > end)
+            return std::string("row's null mask overlaps its column count");
+        const std::size_t nullMask = end - nullMaskSize;
+        std::size_t rowVarColumns = 0;
+        std::vector<std::size_t> offsets;
+        if (varColumns_ > 0) {
+            if (nullMask < start + 4)
+                return std::string("row too short for its variable columns");
+            rowVarColumns = readU16(page, nullMask - 2);
+            if (nullMask < start + 2 + 4 + 2 * rowVarColumns)
+                return std::string("row's offset table overlaps its data");
+            for (std::size_t i = 0; i <= rowVarColumns; ++i)
+                offsets.push_back(readU16(page, nullMask - 4 - 2 * i));
+        }
+        const std::size_t rowFixedColumns =
+            rowColumns >= rowVarColumns ? rowColumns - rowVarColumns : SIZE_MAX;
+        std::size_t fixedFound = 0;
+        for (const ColumnInfo& column : columns_) {
+            const std::size_t maskByte = nullMask + column.number / 8;
+            // Past the mask libmdb reads whatever follows; assume the worst.
+            const bool present =
+                maskByte >= end || ((page[maskByte] >> (column.number % 8)) & 1u) != 0;
+            std::size_t valueStart = 0;
+            std::size_t valueSize = 0;
+            if (column.fixed && fixedFound < rowFixedColumns) {
+                ++fixedFound;
+                valueStart = start + 2 + column.fixedOffset;
+                valueSize = column.size;
+            } else if (!column.fixed && column.varIndex < rowVarColumns) {
+                const std::size_t from = offsets[column.varIndex];
+                const std::size_t to = offsets[column.varIndex + 1U];
+                if (present && (from > to || start + to > end))
+                    return std::string("variable column outside its row");
+                valueStart = start + from;
+                valueSize = to - std::min(from, to);
+            } else {
+                continue; // not in this row: NULL
+            }
+            if (!present || column.type == static_cast<std::uint8_t>(ColumnType::Boolean))
+                continue;
+            if (valueStart + std::max(valueSize, readWidth(column.type)) > end)
+                return std::string("column value outside its row");
+            const auto value = page.subspan(valueStart, valueSize);
+            if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) ||
+                column.type == static_cast<std::uint8_t>(ColumnType::Ole)) {
+                if (auto damage = longValue(value, catalog && isPropertyColumn(column)))
+                    return damage;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // libmdb binds the catalog's properties by name, the first column (in number order)
+    // whose name matches.
+    bool isPropertyColumn(const ColumnInfo& column) const {
+        const auto first = std::find_if(columns_.begin(), columns_.end(), [](const ColumnInfo& c) {
+            return c.asciiName == "lvprop";
+        });
+        return first != columns_.end() && &*first == &column;
+    }
+
+    // A Memo or OLE value: inline, one long-value row, or a chain of them. libmdb follows a
+    // chain until its pointer is 0, and a cycle of rows keeps it going for ever. The
+    // catalog's property blobs are assembled as libmdb assembles them and parsed.
+    Damage longValue(std::span<const std::uint8_t> value, bool propertyBlob) {
+        if (value.size() < kLongValueHeaderSize)
+            return std::nullopt; // libmdb reads it as empty
+        const std::uint32_t header = readU32(value, 0);
+        std::vector<std::uint8_t> blob;
+        if (header & 0x80000000u) {
+            blob.assign(value.begin() + kLongValueHeaderSize, value.end());
+        } else if (header & 0x40000000u) {
+            const std::uint32_t pointer = readU32(value, 4);
+            if (const auto extent = pages_.findRow(pointer >> 8, pointer & 0xFF)) {
+                const auto bytes = pages_.page(pointer >> 8);
+                blob.assign(bytes.begin() + static_cast<std::ptrdiff_t>(extent->start),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
+            }
+        } else if ((header & kLongValueFlagsMask) == 0) {
+            std::set<std::uint32_t> visited;
+            std::uint32_t pointer = readU32(value, 4);
+            while (pointer != 0) {
+                if (!visited.insert(pointer).second)
+                    return std::string("long value chain forms a cycle");
+                const auto extent = pages_.findRow(pointer >> 8, pointer & 0xFF);
+                if (!extent || extent->size() < 4)
+                    break; // libmdb stops here
+                const auto bytes = pages_.page(pointer >> 8);
+                blob.insert(blob.end(),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(extent->start + 4),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
+                pointer = readU32(bytes, extent->start);
+            }
+        }
+        if (propertyBlob)
+            return findPropertyBlobDamage(blob);
+        return std::nullopt;
+    }
+
+    // A usage map is a row on a data page, named by a page/row pointer. Only the owned-pages
+    // map is walked when rows are read; the free-space map only has to be there.
+    Damage usageMap(std::uint32_t pointer, bool walked) {
+        const std::uint32_t page = pointer >> 8;
+        const std::uint32_t row = pointer & 0xFF;
+        if (page == kHeaderPage || !pages_.contains(page))
+            return "page outside the file" + at(page);
+        if (pages_.page(page)[0] != kPageData)
+            return "not on a data page" + at(page);
+        const auto extent = pages_.findRow(page, row);
+        if (!extent || extent->size() == 0)
+            return "row " + std::to_string(row) + " missing or out of its page" + at(page);
+        if (!walked)
+            return std::nullopt;
+        const auto map = pages_.page(page).subspan(extent->start, extent->size());
+        if (map.size() < kInlineMapHeader)
+            return "shorter than its header" + at(page);
+        if (map[0] == kUsageMapInline)
+            return inlineMap(map);
+        if (map[0] == kUsageMapReference)
+            return referenceMap(map);
+        return "unknown map type " + std::to_string(map[0]) + at(page);
+    }
+
+    Damage inlineMap(std::span<const std::uint8_t> map) {
+        const std::uint64_t first = readU32(map, 1);
+        const auto bitmap = map.subspan(kInlineMapHeader);
+        for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
+            if (!bitSet(bitmap, bit))
+                continue;
+            if (!pages_.contains(first + bit))
+                return "names a page outside the file" + at(first + bit);
+            ownedPages_.push_back(static_cast<std::uint32_t>(first + bit));
+        }
+        return std::nullopt;
+    }
+
+    Damage referenceMap(std::span<const std::uint8_t> map) {
+        const std::size_t entries = (map.size() - 1) / 4;
+        for (std::size_t k = 0; k < entries; ++k) {
+            const std::uint32_t bitmapPage = readU32(map, 1 + 4 * k);
+            if (bitmapPage == 0)
+                continue;
+            if (!pages_.contains(bitmapPage))
+                return "bitmap page outside the file" + at(bitmapPage);
+            const auto bytes = pages_.page(bitmapPage);
+            if (bytes[0] != kPageUsageBitmap)
+                return "not a usage bitmap page" + at(bitmapPage);
+            const auto bitmap = bytes.subspan(kBitmapPageHeader);
+            for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
+                if (!bitSet(bitmap, bit))
+                    continue;
+                const std::uint64_t named = k * kPagesPerBitmapPage + bit;
+                if (!pages_.contains(named))
+                    return "names a page outside the file" + at(named);
+                ownedPages_.push_back(static_cast<std::uint32_t>(named));
+            }
+        }
+        return std::nullopt;
+    }
+
+    PageSource pages_;
+    std::vector<ColumnInfo> columns_;
+    std::uint64_t varColumns_ = 0;
+    std::vector<std::uint32_t> ownedPages_; // in the order libmdb visits them
+};
+
+// What every check needs first: whole pages, a Jet 4.0 header, and the page key.
+Damage fileDamage(std::span<const std::uint8_t> file, std::uint32_t& dbKey) {
     if (file.size() % kPageSize != 0)
         return "the file is not a whole number of pages";
-    if (file.size() < 3 * kPageSize)
+    if (file.size() < (kCatalogDefinitionPage + 1) * kPageSize)
         return "the file ends before the catalog";
+    if (file[0] != kPageDatabaseDefinition)
+        return "page 0 is not a database definition page";
+    const auto header = decodeHeader(file);
+    if (header.format != FileFormat::Jet4)
+        return "not a Jet 4.0 file";
+    dbKey = header.dbKey;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> file) {
+    return findTableDamage(file, kCatalogDefinitionPage);
+}
+
+std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
+                                           std::uint64_t definitionPage) {
+    std::uint32_t dbKey = 0;
+    if (auto damage = fileDamage(file, dbKey))
+        return damage;
+    return StructureCheck(file, dbKey).table(definitionPage);
 }
 
 } // namespace namedb::jet

@@ -1,7 +1,7 @@
 #pragma once
 
 // Checks the structures libmdb trusts blindly before it is given a file: a damaged page
-// number, size or offset there makes it crash or loop instead of failing.
+// number, size or offset there makes it crash, loop or end the process instead of failing.
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +10,15 @@
 
 namespace namedb::jet {
 
-// nullopt when the file is sound enough to hand to libmdb; otherwise what is wrong, for
-// diagnostics (the user only learns that the file is damaged).
+// Page 0 and the catalog's table definition (page 2) with its usage maps: what libmdb reads
+// to open a file and list its tables. nullopt when the file is sound enough to hand to
+// libmdb; otherwise what is wrong, for diagnostics (the user only learns that the file is
+// damaged).
 std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> file);
+
+// The table whose definition starts on definitionPage (a catalog entry's page): its
+// definition, column descriptors and names, and its usage maps, before its rows are read.
+std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
+                                           std::uint64_t definitionPage);
 
 } // namespace namedb::jet

@@ -283,6 +283,28 @@ TEST_F(Provider, QueryWalksForwardAndStopsAtItsEnd) {
     EXPECT_TRUE(c.connection.Connected());
 }
 
+TEST_F(Provider, ReadsTextBeyondTheBasicPlaneAndBothTextForms) {
+    // libmdb alone reads 𠮷 as "??"; the one-byte form and long-value Memo take other paths.
+    namedb::jet::Table table{"enamem",
+                             {{"name", namedb::jet::ColumnType::Text},
+                              {"language", namedb::jet::ColumnType::Text},
+                              {"mean", namedb::jet::ColumnType::Memo}},
+                             {}};
+    const std::string longMeaning(2000, 'y');
+    table.rows.push_back({std::string("𠮷野"), std::string("Zoë"), std::string("𠮷 and 李")});
+    table.rows.push_back({std::string("ab"), std::string("x"), longMeaning});
+    program.writeDatabase({table});
+    Components c(description());
+    c.query.SQL().Add("select * from enamem;");
+    c.query.Open();
+    EXPECT_EQ(c.query.FieldText("name"), QStringLiteral("𠮷野"));
+    EXPECT_EQ(c.query.FieldText("language"), QStringLiteral("Zoë"));
+    EXPECT_EQ(c.query.FieldText("mean"), QStringLiteral("𠮷 and 李"));
+    c.query.MoveBy(1);
+    EXPECT_EQ(c.query.FieldText("name"), "ab");
+    EXPECT_EQ(c.query.FieldText("mean"), QString::fromStdString(longMeaning));
+}
+
 TEST(Components, HaveTheirDesignerNamesAndDefaults) {
     TADOConnection connection;
     TADOQuery query;

@@ -1,0 +1,73 @@
+#include "sample_databases.h"
+
+#include "jet_writer.h"
+
+#include <cstdio>
+
+namespace ename::fuzz {
+
+namespace {
+
+namespace jet = namedb::jet;
+
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+jet::Table nameTable(const std::string& tableName, int rows) {
+    jet::Table table{tableName,
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Memo}},
+                     {}};
+    for (int i = 0; i < rows; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", i);
+        table.rows.push_back({std::string("Name") + number,
+                              i % 5 == 0 ? jet::Value{} : jet::Value{std::string("Lang") + number},
+                              std::string("Mean") + number});
+    }
+    return table;
+}
+
+// Every column kind the writer has, NULLs, and Memo values inline, in one long-value row
+// and in a chain over several.
+jet::Table mixedTable() {
+    jet::Table t{"Mixed",
+                 {{"ID", jet::ColumnType::Long},
+                  {"name", jet::ColumnType::Text},
+                  {"Flag", jet::ColumnType::Boolean},
+                  {"mean", jet::ColumnType::Memo}},
+                 {}};
+    t.rows.push_back({1, std::string("Aaron"), true, std::string("崇高的")});
+    t.rows.push_back({jet::Value{}, jet::Value{}, false, jet::Value{}});
+    t.rows.push_back({3, std::string("Zoë"), true, repeat("m", 3000)});
+    t.rows.push_back({4, std::string("李伟"), false, repeat("链", 5000)});
+    return t;
+}
+
+std::vector<std::uint8_t> write(const std::vector<jet::Table>& tables, const std::string& password,
+                                std::uint32_t dbKey) {
+    jet::WriteSettings settings;
+    settings.password = password;
+    settings.dbKey = dbKey;
+    settings.creationDate = 45000.5;
+    return jet::writeDatabase(tables, settings);
+}
+
+} // namespace
+
+std::vector<SampleDatabase> sampleDatabases() {
+    // Passwords of the sample files only; they protect nothing.
+    return {
+        {"small", write({nameTable("enamem", 3), nameTable("enamef", 2)}, "", 0)},
+        {"several_pages", write({nameTable("enamem", 400), nameTable("enamef", 0)}, "", 0)},
+        {"memo_password", write({mixedTable(), nameTable("enamef", 20)}, "sample7pw", 0)},
+        {"page_key", write({mixedTable(), nameTable("enamem", 150)}, "sample7pw", 0x5EED1234)},
+    };
+}
+
+} // namespace ename::fuzz

@@ -1,0 +1,132 @@
+#include "jet_property_check.h"
+
+#include "jet_format.h"
+#include "little_endian.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace namedb::jet {
+
+namespace {
+
+using Damage = std::optional<std::string>;
+
+constexpr std::size_t kBlobMagicSize = 4;     // "MR2\0" or "KKD\0"
+constexpr std::size_t kChunkHeaderSize = 6;   // u32 length, u16 type
+constexpr std::uint16_t kChunkNames = 0x80;   // the property names
+constexpr std::uint16_t kChunkLastValues = 2; // 0..2: a block of values
+constexpr std::size_t kBlockHeaderSize = 6;   // u16 length, 2 unknown, u16 name length
+constexpr std::size_t kValueHeaderSize = 8; // u16 length, ddl flag, type, u16 name index, u16 size
+// libmdb turns values of these types into text from its page buffer, not from the blob: the
+// offset must stay inside a page. 17 bytes is the widest (Numeric).
+constexpr std::size_t kWidestPageValue = 17;
+
+bool readsFromPageBuffer(std::uint8_t type) {
+    return type == static_cast<std::uint8_t>(ColumnType::Currency) ||
+           type == static_cast<std::uint8_t>(ColumnType::Guid) ||
+           type == static_cast<std::uint8_t>(ColumnType::Numeric);
+}
+
+// Bytes libmdb reads for a value of a fixed-size type, whatever size the value claims.
+std::size_t minimumSize(std::uint8_t type) {
+    switch (static_cast<ColumnType>(type)) {
+    case ColumnType::Byte:
+        return 1;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::Long:
+    case ColumnType::Single:
+        return 4;
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+using Names = std::vector<std::string>; // as stored, for comparing
+
+Damage namesChunk(std::span<const std::uint8_t> chunk, Names& names) {
+    names.clear();
+    std::size_t pos = 0;
+    while (pos < chunk.size()) {
+        if (pos + 2 > chunk.size())
+            return "property name length cut off";
+        const std::size_t length = readU16(chunk, pos);
+        pos += 2;
+        if (pos + length > chunk.size())
+            return "property name runs past its chunk";
+        names.emplace_back(reinterpret_cast<const char*>(chunk.data() + pos), length);
+        pos += length;
+    }
+    return std::nullopt;
+}
+
+// libmdb keeps a block's values in a hash table keyed by name and leaks both strings of a
+// name that comes twice.
+Damage valuesChunk(std::span<const std::uint8_t> chunk, const Names& names) {
+    std::set<std::string> seen;
+    if (chunk.size() < kBlockHeaderSize)
+        return "property block shorter than its header";
+    std::size_t pos = kBlockHeaderSize + readU16(chunk, 4);
+    if (pos > chunk.size())
+        return "property block name runs past its chunk";
+    while (pos < chunk.size()) {
+        if (pos + kValueHeaderSize > chunk.size())
+            return "property value header cut off";
+        const std::size_t length = readU16(chunk, pos);
+        const std::uint8_t type = chunk[pos + 3];
+        const std::size_t nameIndex = readU16(chunk, pos + 4);
+        const std::size_t size = readU16(chunk, pos + 6);
+        if (length < kValueHeaderSize || pos + length > chunk.size())
+            return "property value of impossible length";
+        if (nameIndex >= names.size())
+            return "property value names no property";
+        if (!seen.insert(names[nameIndex]).second)
+            return "property named twice in one block";
+        if (pos + kValueHeaderSize + std::max(size, minimumSize(type)) > chunk.size())
+            return "property value runs past its chunk";
+        if (readsFromPageBuffer(type) && pos + kValueHeaderSize + kWidestPageValue > kPageSize)
+            return "property value beyond what libmdb can read";
+        pos += length;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> findPropertyBlobDamage(std::span<const std::uint8_t> blob) {
+    if (blob.size() < kBlobMagicSize || (std::memcmp(blob.data(), "MR2", kBlobMagicSize) != 0 &&
+                                         std::memcmp(blob.data(), "KKD", kBlobMagicSize) != 0))
+        return "property blob of unknown format";
+    std::optional<Names> names;
+    std::size_t pos = kBlobMagicSize;
+    while (pos < blob.size()) {
+        if (pos + kChunkHeaderSize > blob.size())
+            return "property chunk header cut off";
+        const std::uint64_t length = readU32(blob, pos);
+        const std::uint16_t type = readU16(blob, pos + 4);
+        if (length < kChunkHeaderSize || pos + length > blob.size())
+            return "property chunk of impossible length";
+        const auto chunk = blob.subspan(pos + kChunkHeaderSize, length - kChunkHeaderSize);
+        if (type == kChunkNames) {
+            Names list;
+            if (auto damage = namesChunk(chunk, list))
+                return damage;
+            names = std::move(list);
+        } else if (type <= kChunkLastValues) {
+            if (!names)
+                return "property values before their names";
+            if (auto damage = valuesChunk(chunk, *names))
+                return damage;
+        }
+        pos += length;
+    }
+    return std::nullopt;
+}
+
+} // namespace namedb::jet

@@ -1,0 +1,20 @@
+#pragma once
+
+// Text as Jet 4 stores it: UTF-16LE, or after FF FE the one-byte form, in which a zero byte
+// switches between one-byte characters and UTF-16 units.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace ename {
+
+QString decodeJetText(std::span<const std::uint8_t> stored);
+
+// The text of a Memo value kept inside its row (12-byte header, then the text); nullopt when
+// the value lives on long-value pages.
+std::optional<QString> decodeInlineMemo(std::span<const std::uint8_t> stored);
+
+} // namespace ename

@@ -1,0 +1,217 @@
+// The structural check against the damage that, handed on, makes libmdb 1.0.0 crash, hang or
+// end the process; each case is one such pattern built on a file from our writer. And a
+// refused file does not spoil the connection: once the file is sound, the next connect works.
+
+#include "TADOConnection.h"
+#include "TADOQuery.h"
+#include "connection_string.h"
+#include "database_fixture.h"
+#include "exceptions.h"
+#include "jet_format.h"
+#include "jet_structure_check.h"
+#include "jet_writer.h"
+#include "little_endian.h"
+#include "reliability_support.h"
+#include "temp_dir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace jet = namedb::jet;
+using ename::test::Bytes;
+
+constexpr std::uint32_t kUserDefinitionPage = 3; // our writer puts the first user table here
+
+// One table of names, two of them with Memo values on long-value pages (one row; a chain).
+Bytes sampleFile() {
+    auto table = ename::test::nameTable("enamem", 30);
+    table.rows[1][2] = std::string(3000, 'm');
+    table.rows[2][2] = std::string(9000, 'c');
+    return jet::writeDatabase({table}, {"", 0, 45000.5});
+}
+
+std::size_t at(std::uint32_t page, std::size_t offset) {
+    return page * jet::kPageSize + offset;
+}
+
+struct RowPlace {
+    std::uint32_t page;
+    std::size_t entry; // offset of its offset-table entry
+    std::size_t start;
+};
+
+RowPlace rowOf(const Bytes& file, std::uint32_t pointer) {
+    const std::uint32_t page = pointer >> 8;
+    const std::size_t entry = jet::kDataRowTableOffset + 2 * (pointer & 0xFF);
+    const std::size_t start =
+        namedb::readU16(std::span(file).subspan(page * jet::kPageSize), entry) &
+        jet::kRowOffsetMask;
+    return {page, entry, start};
+}
+
+RowPlace ownedMapOf(const Bytes& file, std::uint32_t definitionPage) {
+    return rowOf(file, namedb::readU32(file, at(definitionPage, jet::kTdefOwnedMapOffset)));
+}
+
+std::vector<std::uint32_t> longValuePages(const Bytes& file) {
+    std::vector<std::uint32_t> pages;
+    for (std::uint32_t p = 1; p < file.size() / jet::kPageSize; ++p)
+        if (file[at(p, 0)] == jet::kPageData &&
+            namedb::readU32(file, at(p, jet::kDataOwnerOffset)) == jet::kLvalPageOwner)
+            pages.push_back(p);
+    return pages;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+};
+
+class RefusedDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(RefusedDamage, IsFoundBeforeLibmdbSeesItAndTheProgramSaysSo) {
+    Bytes file = sampleFile();
+    ASSERT_FALSE(jet::findStructuralDamage(file));
+    ASSERT_FALSE(jet::findTableDamage(file, kUserDefinitionPage));
+    GetParam().damage(file);
+    EXPECT_TRUE(jet::findStructuralDamage(file) || jet::findTableDamage(file, kUserDefinitionPage));
+
+    ename::test::TempDir dir;
+    const auto run = ename::test::runOnDamagedFile(dir / "ename.dat", file);
+    EXPECT_EQ(run.fault, "");
+    ASSERT_EQ(run.result.outcome, ename::fuzz::SubmitOutcome::Refused);
+    EXPECT_TRUE(run.result.errors.front().contains(QStringLiteral("不是有效的数据库文件")))
+        << run.result.errors.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, RefusedDamage,
+    ::testing::Values(
+        // A usage map row of 0 to 4 bytes: libmdb computes its bit count as (size - 5) * 8 in
+        // unsigned arithmetic and walks far past the row (the crash fixed after 1.0.0).
+        DamageCase{"usage_map_of_two_bytes",
+                   [](Bytes& f) {
+                       const auto map = ownedMapOf(f, kUserDefinitionPage);
+                       const std::size_t end =
+                           map.entry == jet::kDataRowTableOffset
+                               ? jet::kPageSize
+                               : namedb::readU16(std::span(f).subspan(map.page * jet::kPageSize),
+                                                 map.entry - 2) &
+                                     jet::kRowOffsetMask;
+                       namedb::writeU16(f, at(map.page, map.entry),
+                                        static_cast<std::uint16_t>(end - 2));
+                   }},
+        // An inline map whose first page lies past the end: libmdb reads pages that are not
+        // there.
+        DamageCase{"usage_map_past_the_file",
+                   [](Bytes& f) {
+                       const auto map = ownedMapOf(f, kUserDefinitionPage);
+                       namedb::writeU32(f, at(map.page, map.start + 1), 0x00FFFF00u);
+                   }},
+        // A reference map naming a bitmap page past the end: libmdb 1.0.0 calls exit().
+        DamageCase{"reference_map_past_the_file",
+                   [](Bytes& f) {
+                       const auto map = ownedMapOf(f, kUserDefinitionPage);
+                       f[at(map.page, map.start)] = jet::kUsageMapReference;
+                       namedb::writeU32(f, at(map.page, map.start + 1), 0x00FFFFFFu);
+                   }},
+        DamageCase{"unknown_usage_map_type",
+                   [](Bytes& f) {
+                       const auto map = ownedMapOf(f, kUserDefinitionPage);
+                       f[at(map.page, map.start)] = 7;
+                   }},
+        DamageCase{"usage_map_on_the_header_page",
+                   [](Bytes& f) {
+                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefOwnedMapOffset), 0);
+                   }},
+        DamageCase{"catalog_usage_map_past_the_file",
+                   [](Bytes& f) {
+                       namedb::writeU32(f,
+                                        at(jet::kCatalogDefinitionPage, jet::kTdefOwnedMapOffset),
+                                        0xFFFFFF00u);
+                   }},
+        DamageCase{"definition_continues_on_itself",
+                   [](Bytes& f) {
+                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefNextPageOffset),
+                                        kUserDefinitionPage);
+                   }},
+        DamageCase{"definition_without_columns",
+                   [](Bytes& f) {
+                       namedb::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset), 0);
+                   }},
+        // 65535 columns: a value buffer each, gigabytes before the first row.
+        DamageCase{"definition_with_too_many_columns",
+                   [](Bytes& f) {
+                       namedb::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset),
+                                        0xFFFF);
+                   }},
+        DamageCase{"index_slots_past_the_definition",
+                   [](Bytes& f) {
+                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefRealIndexesOffset),
+                                        0x10000000u);
+                   }},
+        DamageCase{"column_name_past_the_definition",
+                   [](Bytes& f) {
+                       const std::size_t names =
+                           jet::kTdefHeaderSize + 3 * jet::kColumnDescriptorSize;
+                       namedb::writeU16(f, at(kUserDefinitionPage, names), 0xFFF0);
+                   }},
+        DamageCase{"two_columns_with_one_number",
+                   [](Bytes& f) {
+                       const std::size_t second = jet::kTdefHeaderSize + jet::kColumnDescriptorSize;
+                       f[at(kUserDefinitionPage, second + jet::kColumnNumberOffset)] = 0;
+                   }},
+        // A variable-offset count that puts the offset table before the row: libmdb reads
+        // up to 128 KiB before its page buffer.
+        DamageCase{"row_offset_table_before_the_row",
+                   [](Bytes& f) {
+                       const auto map = ownedMapOf(f, kUserDefinitionPage);
+                       const std::uint32_t dataPage =
+                           namedb::readU32(f, at(map.page, map.start + 1));
+                       namedb::writeU16(f, at(dataPage, jet::kPageSize - 3), 0x7FFF);
+                   }},
+        // A long-value chain that leads back to itself: libmdb follows it for ever.
+        DamageCase{"long_value_chain_cycle",
+                   [](Bytes& f) {
+                       // The chain's pieces start with the pointer to the next; the last holds 0.
+                       for (const std::uint32_t lval : longValuePages(f))
+                           for (std::size_t r = 0;
+                                r < namedb::readU16(f, at(lval, jet::kDataRowCountOffset)); ++r) {
+                               const std::size_t start =
+                                   namedb::readU16(f, at(lval, jet::kDataRowTableOffset + 2 * r)) &
+                                   jet::kRowOffsetMask;
+                               const std::uint32_t next = namedb::readU32(f, at(lval, start));
+                               if (next != 0 && (next >> 8) < f.size() / jet::kPageSize)
+                                   namedb::writeU32(f, at(lval, start),
+                                                    (lval << 8) | static_cast<std::uint32_t>(r));
+                           }
+                   }}),
+    [](const auto& testParam) { return std::string(testParam.param.name); });
+
+TEST(RefusedFile, LeavesTheConnectionUsableOnceTheFileIsSound) {
+    ename::test::TempDir dir;
+    const auto file = dir / "ename.dat";
+    Bytes damaged = sampleFile();
+    namedb::writeU32(damaged, at(kUserDefinitionPage, jet::kTdefNextPageOffset),
+                     kUserDefinitionPage);
+    ASSERT_EQ(ename::test::runOnDamagedFile(file, damaged).fault, "");
+
+    ename::TADOConnection connection;
+    connection.setLoginPrompt(false);
+    connection.setConnectionString(
+        ename::databaseDescription(QString::fromStdString(file.string()), ""));
+    ename::TADOQuery query;
+    query.setConnection(&connection);
+    query.SQL().Add(QStringLiteral("select * from enamem;"));
+    EXPECT_THROW(query.Open(), ename::EOleException);
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_FALSE(query.Active());
+
+    ename::test::writeNameDatabase(file, {ename::test::nameTable("enamem", 2)}, "");
+    query.Open();
+    EXPECT_EQ(query.FieldText(QStringLiteral("name")), QStringLiteral("Name0000"));
+}
+
+} // namespace
