@@ -23,16 +23,17 @@ void TADOConnection::setConnected(bool on) {
 void TADOConnection::Open() {
     if (database_)
         return;
-    database_ = JetDatabase::open(*lib_, connectionString_);
+    database_ =
+        JetDatabase::open(*lib_, connectionString_, std::chrono::seconds(connectionTimeout_));
 }
 
 void TADOConnection::Close() {
     database_.reset();
 }
 
-RecordSet TADOConnection::Execute(const QString& commandText) {
+RecordSet TADOConnection::Execute(const QString& commandText, int commandTimeout) {
     Open();
-    return database_->execute(commandText);
+    return database_->execute(commandText, std::chrono::seconds(commandTimeout));
 }
 
 QStringList TADOConnection::GetTableNames() {

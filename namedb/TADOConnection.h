@@ -50,8 +50,9 @@ public:
     void Open();
     void Close();
 
-    // Runs a command on the open connection into a client-side result.
-    RecordSet Execute(const QString& commandText);
+    // Runs a command, connecting first if needed, into a client-side result; commandTimeout
+    // in seconds, 0 for none.
+    RecordSet Execute(const QString& commandText, int commandTimeout = 30);
     // The user tables of the database, connecting first if needed.
     QStringList GetTableNames();
 

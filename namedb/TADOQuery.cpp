@@ -34,7 +34,7 @@ void TADOQuery::Open() {
     if (!connection_)
         throw EDatabaseError(
             QStringLiteral("%1: Missing Connection or ConnectionString").arg(name_));
-    result_ = connection_->Execute(commandText_);
+    result_ = connection_->Execute(commandText_, commandTimeout_);
     row_ = 0;
     eof_ = result_->rows.empty();
 }

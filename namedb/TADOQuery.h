@@ -40,7 +40,8 @@ public:
     TLockType LockType() const { return ltOptimistic; }
     int CacheSize() const { return 1; }
     int MaxRecords() const { return 0; }
-    int CommandTimeout() const { return 30; }
+    int CommandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
     bool ParamCheck() const { return true; }
 
     bool Active() const { return result_.has_value(); }
@@ -73,6 +74,7 @@ private:
     TADOConnection* connection_ = nullptr;
     TStringList sql_;
     QString commandText_;
+    int commandTimeout_ = 30;
     std::optional<RecordSet> result_;
     std::size_t row_ = 0;
     bool eof_ = false;

@@ -4,14 +4,13 @@
 #include "exceptions.h"
 #include "jet_deadline.h"
 #include "jet_header.h"
-#include "jet_text.h"
 #include "jet_statement.h"
 #include "jet_structure_check.h"
+#include "jet_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstring>
 
 namespace ename {
@@ -30,10 +29,6 @@ const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 constexpr std::size_t kBindSize = 256 * 1024;
 // DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
 constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
-// The components' ConnectionTimeout and CommandTimeout. libmdb cannot be interrupted, so they
-// are checked between its steps; the structural checks keep each step bounded by the file.
-constexpr std::chrono::seconds kConnectLimit{15};
-constexpr std::chrono::seconds kQueryLimit{30};
 
 [[noreturn]] void fail(const QString& message, std::int32_t code = kFail) {
     throw EOleException(message, code, kSource);
@@ -82,8 +77,9 @@ JetDatabase::~JetDatabase() {
         lib_.close(handle_);
 }
 
-std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString& description) {
-    const namedb::Deadline deadline(kConnectLimit);
+std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString& description,
+                                               std::chrono::seconds limit) {
+    const namedb::Deadline deadline(limit);
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).toLower() != kJetProvider)
@@ -145,8 +141,8 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
     return database;
 }
 
-RecordSet JetDatabase::execute(const QString& commandText) {
-    const namedb::Deadline deadline(kQueryLimit);
+RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds limit) {
+    const namedb::Deadline deadline(limit);
     const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();

@@ -6,6 +6,7 @@
 #include "record_set.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,14 +15,17 @@ namespace ename {
 class JetDatabase {
 public:
     // Connects by a connection description. Throws EOleException with our provider's
-    // message when the file is missing, is no Jet 4.0 file, is damaged, or the password is wrong.
-    static std::unique_ptr<JetDatabase> open(const LibMdb& lib, const QString& description);
+    // message when the file is missing, is no Jet 4.0 file, is damaged, or the password is
+    // wrong, or when connecting takes longer than limit (libmdb cannot be interrupted, so the
+    // limit is checked between its steps; the structural checks keep each step bounded).
+    static std::unique_ptr<JetDatabase> open(const LibMdb& lib, const QString& description,
+                                             std::chrono::seconds limit);
     ~JetDatabase();
     JetDatabase(const JetDatabase&) = delete;
     JetDatabase& operator=(const JetDatabase&) = delete;
 
     // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
-    RecordSet execute(const QString& commandText);
+    RecordSet execute(const QString& commandText, std::chrono::seconds limit);
     // The user tables, in catalog order.
     QStringList tableNames();
 

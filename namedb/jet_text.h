@@ -4,7 +4,6 @@
 // switches between one-byte characters and UTF-16 units.
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <span>
