@@ -32,20 +32,7 @@ bool readsFromPageBuffer(std::uint8_t type) {
 
 // Bytes libmdb reads for a value of a fixed-size type, whatever size the value claims.
 std::size_t minimumSize(std::uint8_t type) {
-    switch (static_cast<ColumnType>(type)) {
-    case ColumnType::Byte:
-        return 1;
-    case ColumnType::Integer:
-        return 2;
-    case ColumnType::Long:
-    case ColumnType::Single:
-        return 4;
-    case ColumnType::Double:
-    case ColumnType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
+    return readsFromPageBuffer(type) ? 0 : fixedSize(static_cast<ColumnType>(type));
 }
 
 using Names = std::vector<std::string>; // as stored, for comparing

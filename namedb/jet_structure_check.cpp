@@ -56,28 +56,8 @@ std::string asciiLowerName(std::span<const std::uint8_t> name) {
 
 // Bytes libmdb reads for a value of the type, whatever size the column or value claims.
 std::size_t readWidth(std::uint8_t type) {
-    switch (static_cast<ColumnType>(type)) {
-    case ColumnType::Byte:
-        return 1;
-    case ColumnType::Integer:
-        return 2;
-    case ColumnType::Long:
-    case ColumnType::Single:
-        return 4;
-    case ColumnType::Currency:
-    case ColumnType::Double:
-    case ColumnType::DateTime:
-        return 8;
-    case ColumnType::Guid:
-        return 16;
-    case ColumnType::Numeric:
-        return 17;
-    case ColumnType::Memo:
-    case ColumnType::Ole:
-        return kLongValueHeaderSize;
-    default:
-        return 0;
-    }
+    const auto kind = static_cast<ColumnType>(type);
+    return isLongValue(kind) ? kLongValueHeaderSize : fixedSize(kind);
 }
 
 std::string at(std::uint64_t page) {
