@@ -5,7 +5,9 @@
 #include "name_database_folder.h"
 
 #include <Application.h>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -113,6 +115,7 @@ private slots:
     void drawsTheFocusRectangleOnAnEmptyList();
     void showsAMissingDatabaseAndWorksWhenItIsBack();
     void showsAMissingColumnWithAFullStop();
+    void showsADamagedDatabaseAndStaysUsable();
     void showsWhateverAHandlerThrows_data();
     void showsWhateverAHandlerThrows();
     void catchesWhatReachesTheEventLoop();
@@ -501,6 +504,8 @@ void MainWindowTest::showsAMissingDatabaseAndWorksWhenItIsBack() {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.text, QStringLiteral("找不到文件“%1/./config/ename.dat”.")
+                           .arg(QFileInfo(window.folder.programFile()).path()));
     QCOMPARE(window.form->ListBox1->count(), 0);
     QVERIFY(!window.form->ADOConnection1->Connected());
 
@@ -524,6 +529,43 @@ void MainWindowTest::showsAMissingColumnWithAFullStop() {
     QCOMPARE(boxes.boxes().front().text, QStringLiteral("ADOQuery1: Field 'mean' not found."));
     QCOMPARE(window.form->ListBox1->count(), 0);
     QVERIFY(window.form->ADOQuery1->Active());
+}
+
+void MainWindowTest::showsADamagedDatabaseAndStaysUsable() {
+    ShownWindow window;
+    QVERIFY(window.activate());
+    window.folder.write(ename::test::maleAndFemaleTables(50));
+    // The catalog's usage map now points far past the end of the file.
+    QFile file(QString::fromStdString(window.folder.databaseFile().string()));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(2 * 4096 + 0x37));
+    QVERIFY(file.write(QByteArray("\x00\xff\xff\xff", 4)) == 4);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+    const QDateTime modified = QFileInfo(file).lastModified();
+
+    ErrorBoxRecorder boxes;
+    window.submit();
+    QCOMPARE(boxes.boxes().size(), size_t(1));
+    QCOMPARE(boxes.boxes().front().text,
+             QStringLiteral("“%1/./config/ename.dat”不是有效的数据库文件.")
+                 .arg(QFileInfo(window.folder.programFile()).path()));
+    QCOMPARE(window.form->ListBox1->count(), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    file.close();
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
+
+    // Still usable: it takes input, and a sound file put in place is read at the next click.
+    window.form->Edit1->setFocus();
+    QTest::keyClicks(window.form->Edit1, "Li");
+    QCOMPARE(window.form->Edit1->text(), QStringLiteral("Li"));
+    window.folder.write(ename::test::maleAndFemaleTables(50));
+    window.submit();
+    QCOMPARE(boxes.boxes().size(), size_t(1));
+    QCOMPARE(window.form->ListBox1->count(), 30);
 }
 
 void MainWindowTest::showsWhateverAHandlerThrows_data() {
