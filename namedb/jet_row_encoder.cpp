@@ -22,12 +22,6 @@ constexpr std::size_t kMinCompressedChars = 3;
 constexpr std::size_t kMaxCompressedChars = 1024;
 constexpr std::size_t kLvalChainLinkSize = 4;
 
-std::string lowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 [[noreturn]] void fail(const TableLayout& layout, std::size_t rowNumber, const ColumnLayout& column,
                        const std::string& what) {
     throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
@@ -68,7 +62,7 @@ TableLayout layoutTable(const std::string& tableName, const std::vector<Column>&
         if (column.name.empty() || !columnName || columnName->size() > kMaxNameChars)
             throw JetWriteError("table " + tableName + ": invalid column name '" + column.name +
                                 "'");
-        const std::string folded = lowerAscii(column.name);
+        const std::string folded = asciiLower(column.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("table " + tableName + ": duplicate column " + column.name);
         seen.push_back(folded);

@@ -79,12 +79,6 @@ std::vector<std::uint8_t> inlineUsageMap(std::uint32_t firstPage, std::size_t pa
     return row;
 }
 
-std::string lowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 struct PlacedTable {
     TableLayout layout;
     const Table* source = nullptr;
@@ -128,7 +122,7 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
 
     std::vector<std::string> seen{"msysobjects"};
     for (const Table& table : tables) {
-        const std::string folded = lowerAscii(table.name);
+        const std::string folded = asciiLower(table.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("duplicate table name " + table.name);
         seen.push_back(folded);

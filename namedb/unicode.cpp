@@ -113,4 +113,11 @@ bool isValidUtf8(std::string_view utf8) {
     return true;
 }
 
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace namedb

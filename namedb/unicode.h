@@ -19,4 +19,8 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 
 bool isValidUtf8(std::string_view utf8);
 
+// Letters A-Z to a-z and nothing else: how names are compared without regard to case in the
+// format, independent of the locale.
+std::string asciiLower(std::string text);
+
 } // namespace namedb

@@ -14,19 +14,13 @@ using namedb::jet::Column;
 using namedb::jet::ColumnType;
 using namedb::jet::Value;
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 Column parseColumn(const std::string& spec, const std::string& source) {
     const auto colon = spec.rfind(':');
     Column column;
     column.name = spec.substr(0, colon);
     if (colon == std::string::npos)
         return column;
-    const std::string type = lower(spec.substr(colon + 1));
+    const std::string type = namedb::asciiLower(spec.substr(colon + 1));
     const auto bad = [&] { return TsvError(source + ":1: unknown column type in '" + spec + "'"); };
     if (type == "text") {
         column.type = ColumnType::Text;
@@ -67,7 +61,7 @@ Value parseValue(const Column& column, const std::string& text, const std::strin
         return value;
     }
     case ColumnType::Boolean: {
-        const std::string folded = lower(text);
+        const std::string folded = namedb::asciiLower(text);
         if (folded == "1" || folded == "true" || folded == "yes")
             return true;
         if (folded == "0" || folded == "false" || folded == "no")

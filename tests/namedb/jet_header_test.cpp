@@ -4,6 +4,7 @@
 #include "jet_header.h"
 #include "rc4.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -41,7 +42,14 @@ TEST_P(EngineWrittenHeader, GivesFormatAndPassword) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineWrittenHeader,
                          ::testing::Values(EngineFile{"V2000_with-password.mdb", u"password"},
                                            EngineFile{"V2000_no-password.mdb", std::nullopt},
-                                           EngineFile{"DateTestDatabase.mdb", std::nullopt}));
+                                           EngineFile{"DateTestDatabase.mdb", std::nullopt}),
+                         [](const auto& testParam) {
+                             std::string name = testParam.param.file;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(HeaderCodec, RoundTripsEverySetting) {
     const std::u16string passwords[] = {u"", u"a", u"123456abcdefg", u"李伟密码",
