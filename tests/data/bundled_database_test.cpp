@@ -16,6 +16,7 @@ struct List {
     const char* table;
     const char* gender;
 };
+void PrintTo(const List& list, std::ostream* out) { *out << list.table; }
 
 class BundledDatabase : public ::testing::TestWithParam<List> {
 protected:

@@ -85,6 +85,8 @@ struct RoundTrip {
     std::string password;
     std::uint32_t dbKey;
 };
+// Test names show the case's name only, never its password.
+void PrintTo(const RoundTrip& roundTrip, std::ostream* out) { *out << roundTrip.what; }
 
 class WriterRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 

@@ -152,6 +152,7 @@ struct GenderCase {
     QString text;
     const char* prefix;
 };
+void PrintTo(const GenderCase& gender, std::ostream* out) { *out << gender.what; }
 
 class GenderText : public Submit, public ::testing::WithParamInterface<GenderCase> {};
 

@@ -101,6 +101,7 @@ struct BadInput {
     std::string tsv;
     std::string messagePart; // the file and line named
 };
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.what; }
 
 class EnamedbBuildRefuses : public EnamedbBuild, public ::testing::WithParamInterface<BadInput> {};
 
