@@ -36,11 +36,11 @@ int runBuild(const CommandLine& commandLine) {
     const std::string output = commandLine.positional[0];
     std::vector<std::pair<std::string, std::string>> sources;
     for (std::size_t i = 1; i < commandLine.positional.size(); ++i) {
-        const std::string& spec = commandLine.positional[i];
-        const auto equals = spec.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == spec.size())
-            throw UsageError("expected TABLE=FILE.tsv, got '" + spec + "'");
-        sources.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+        const std::string& source = commandLine.positional[i];
+        const auto equals = source.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == source.size())
+            throw UsageError("expected TABLE=FILE.tsv, got '" + source + "'");
+        sources.emplace_back(source.substr(0, equals), source.substr(equals + 1));
     }
 
     namedb::jet::WriteSettings settings;

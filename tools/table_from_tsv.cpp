@@ -14,14 +14,16 @@ using namedb::jet::Column;
 using namedb::jet::ColumnType;
 using namedb::jet::Value;
 
-Column parseColumn(const std::string& spec, const std::string& source) {
-    const auto colon = spec.rfind(':');
+Column parseColumn(const std::string& declaration, const std::string& source) {
+    const auto colon = declaration.rfind(':');
     Column column;
-    column.name = spec.substr(0, colon);
+    column.name = declaration.substr(0, colon);
     if (colon == std::string::npos)
         return column;
-    const std::string type = namedb::asciiLower(spec.substr(colon + 1));
-    const auto bad = [&] { return TsvError(source + ":1: unknown column type in '" + spec + "'"); };
+    const std::string type = namedb::asciiLower(declaration.substr(colon + 1));
+    const auto bad = [&] {
+        return TsvError(source + ":1: unknown column type in '" + declaration + "'");
+    };
     if (type == "text") {
         column.type = ColumnType::Text;
     } else if (type.starts_with("text(") && type.ends_with(")")) {
@@ -32,7 +34,7 @@ Column parseColumn(const std::string& spec, const std::string& source) {
             std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
             value > namedb::jet::kMaxTextChars)
-            throw TsvError(source + ":1: Text holds 1 to 255 characters, in '" + spec + "'");
+            throw TsvError(source + ":1: Text holds 1 to 255 characters, in '" + declaration + "'");
         column.maxChars = static_cast<std::uint16_t>(value);
     } else if (type == "memo") {
         column.type = ColumnType::Memo;
@@ -85,8 +87,8 @@ namedb::jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv
                                 const std::string& sourceName) {
     namedb::jet::Table table;
     table.name = tableName;
-    for (const auto& spec : tsv.header)
-        table.columns.push_back(parseColumn(spec, sourceName));
+    for (const auto& declaration : tsv.header)
+        table.columns.push_back(parseColumn(declaration, sourceName));
     table.rows.reserve(tsv.records.size());
     for (const auto& record : tsv.records) {
         namedb::jet::Row row;
