@@ -136,6 +136,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
             static_cast<const MdbCatalogEntry*>(g_ptr_array_index(database->handle_->catalog, e));
         if (namedb::jet::findTableDamage(database->bytes_, entry->table_pg))
             failDamaged(path);
+        database->soundTables_.insert(entry->table_pg);
     }
     failIfPassed(deadline, connectTimeout);
     return database;
@@ -151,8 +152,11 @@ RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds 
     if (!table)
         fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
                  .arg(tableName));
-    if (namedb::jet::findTableDamage(bytes_, table->entry->table_pg))
-        failDamaged(path_);
+    if (!soundTables_.contains(table->entry->table_pg)) {
+        if (namedb::jet::findTableDamage(bytes_, table->entry->table_pg))
+            failDamaged(path_);
+        soundTables_.insert(table->entry->table_pg);
+    }
     if (!lib_.read_columns(table.get()) || !table->columns)
         failDamaged(path_);
     lib_.rewind_table(table.get());

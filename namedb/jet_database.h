@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace ename {
@@ -35,6 +36,9 @@ private:
     const LibMdb& lib_;
     QString path_;
     std::vector<std::uint8_t> bytes_; // libmdb reads this copy, never the file
+    // Definition pages of tables that passed the structural check. The copy never changes,
+    // so a table checked at the connect need not be checked again at every query.
+    std::set<unsigned long> soundTables_; // as libmdb numbers them
     MdbHandle* handle_ = nullptr;
 };
 
