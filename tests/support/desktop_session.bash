@@ -1,0 +1,62 @@
+# A virtual X server with openbox drawing the frames, for scripts that start the real program.
+# Source it, then call desktop_session_start. It keeps the processes it starts in the array
+# pids and its files in the folder $work, which the caller makes and cleans up:
+#   work=$(mktemp -d); pids=(); trap 'desktop_session_stop; rm -rf "$work"' EXIT
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Returns 77 when a tool is missing or the server does not start, 1 when openbox fails.
+desktop_session_start() {
+    local tool
+    for tool in Xvfb openbox wmctrl xdotool xwininfo import; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "$tool is not installed"
+            return 77
+        fi
+    done
+    # A display number of the server's own choosing, so that parallel runs never collide.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_for 15 test -s "$work/display" || { echo "Xvfb did not start"; return 77; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
+    unset BROWSER DEFAULT_BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER || true
+    openbox --sm-disable 2>"$work/openbox.log" &
+    pids+=($!)
+    wait_for 15 wmctrl -m || { echo "openbox did not start"; return 1; }
+}
+
+desktop_session_stop() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+
+# The first visible window whose title is exactly $1, if any.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+
+# Prints the outer rectangle of a framed window as "width height x y" (frame included).
+outer_rectangle() {
+    local window=$1 x y width height left right top bottom
+    x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+    read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+        sed -n 's/.*= *//p' | tr -d ',')
+    echo "$((width + left + right)) $((height + top + bottom)) $((x - left)) $((y - top))"
+}
+
+# The middle of 提交, in the window's client coordinates.
+click_submit() { xdotool mousemove --window "$1" 149 148 click 1; }
