@@ -24,6 +24,9 @@ const QStringList kWindowFontStandIns = {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), title_(applicationTitle(applicationFilePath())) {
     setApplicationName(title_);
+    // Ties the windows to the installed ename.desktop where the desktop asks the program
+    // itself (Wayland's app id, portals) instead of matching StartupWMClass.
+    setDesktopFileName(QStringLiteral("ename"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/ename.ico")));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), kWindowFontStandIns);
     // The application ends when its main window closes (TForm), not when the last window is
