@@ -21,12 +21,11 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
-# The linked libraries (Qt 6 Widgets, GLib, the C++ runtime) come from dpkg-shlibdeps. What
-# it cannot see is named here: libmdb is loaded at run time, Qt needs its platform plugins
-# to open a window at all, and the Chinese captions need a CJK font.
+# The linked libraries (Qt 6 Widgets, the C++ runtime) come from dpkg-shlibdeps; Debian's
+# libqt6gui6 holds the X11 platform plugin itself. What it cannot see is named here: libmdb
+# is loaded at run time, and the Chinese captions need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libmdb3 (>= 1.0.0), qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmdb3 (>= 1.0.0), fonts-wqy-microhei | fonts-noto-cjk")
 # Closing the window asks the desktop to open the maker's page, through xdg-open on most desktops.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
