@@ -17,7 +17,7 @@ wait_for() {
 # Returns 77 when a tool is missing or the server does not start, 1 when openbox fails.
 desktop_session_start() {
     local tool
-    for tool in Xvfb openbox wmctrl xdotool xwininfo import; do
+    for tool in Xvfb openbox wmctrl xdotool xwininfo xprop xev import; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "$tool is not installed"
             return 77
