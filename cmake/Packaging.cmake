@@ -5,15 +5,14 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ename)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-string(REGEX REPLACE "^www\\." "" ename_maker_domain "${ENAME_MAKER_HOST}")
-set(CPACK_PACKAGE_CONTACT "The ename developers <ename@${ename_maker_domain}>")
+set(CPACK_PACKAGE_CONTACT "The ename developers <ename@${ENAME_MAKER_DOMAIN}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "suggests English given names to Chinese speakers")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A window titled 起英文名 lists ten English given names for the
 chosen gender, each with the language it comes from and its meaning in
 Chinese, from a bundled name database of more than a thousand names for
 each gender. Also holds enamedb, the tool that makes and reads the database.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${ENAME_MAKER_HOST}/vortel/ename.php")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ENAME_MAKER_PAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)

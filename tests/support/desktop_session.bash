@@ -58,5 +58,13 @@ outer_rectangle() {
     echo "$((width + left + right)) $((height + top + bottom)) $((x - left)) $((y - top))"
 }
 
+# Puts into folder $1 an xdg-open that does nothing, for the program's request of the maker's
+# page when its window closes: first on PATH, it keeps the page from a real browser.
+quiet_url_handler() {
+    mkdir -p "$1"
+    printf '#!/bin/sh\nexit 0\n' >"$1/xdg-open"
+    chmod +x "$1/xdg-open"
+}
+
 # The middle of 提交, in the window's client coordinates.
 click_submit() { xdotool mousemove --window "$1" 149 148 click 1; }
