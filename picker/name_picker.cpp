@@ -16,7 +16,7 @@ void submitNames(TADOQuery& query, RandomSource& random, const QString& genderTe
     query.SQL().Add(statementForGender(genderText));
     query.Open();
     for (int pick = 0; pick < kPicksPerSubmit; ++pick) {
-        query.MoveBy(static_cast<int>(random.draw(kMoveRange)));
+        query.MoveBy(static_cast<int>(drawMove(random)));
         // All three reads come first, so that a missing column appends nothing of this pick.
         const QString name = query.FieldText(QStringLiteral("name"));
         const QString language = query.FieldText(QStringLiteral("language"));

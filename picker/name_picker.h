@@ -5,15 +5,13 @@
 
 #include "line_list.h"
 #include "random_source.h"
+#include "walk.h"
 
 #include <QString>
 
 namespace ename {
 
 class TADOQuery;
-
-inline constexpr int kPicksPerSubmit = 10;
-inline constexpr std::uint32_t kMoveRange = 100;
 
 // Only the exact text 女 reads the female table.
 QString statementForGender(const QString& genderText);

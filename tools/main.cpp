@@ -1,5 +1,6 @@
 // enamedb: makes and reads the name database.
 
+#include "arrange_command.h"
 #include "build_command.h"
 #include "command_line.h"
 #include "exceptions.h"
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "  then one row per line; an empty field is NULL; \\t, \\n and \\\\ stand for a tab, a line\n"
     "  break and a backslash. --password-file - reads the password from standard input;\n"
     "  without the option the build's own database password is used.\n"
+    "       enamedb arrange --popularity COUNTS.tsv --sex M|F IN.tsv OUT.tsv\n"
+    "  writes IN's rows in the order the walk shows the most common names first; COUNTS.tsv\n"
+    "  has the columns name, sex (M or F) and births.\n"
     "       enamedb tables [--password-file FILE] FILE\n"
     "       enamedb dump [--password-file FILE] FILE TABLE\n"
     "       enamedb pick [--password-file FILE] [--gender 女|男] [--submits N] FILE\n"
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
     try {
         if (subcommand == "build")
             return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
+        if (subcommand == "arrange")
+            return enamedb::runArrange(enamedb::parseCommandLine(rest, {"popularity", "sex"}));
         if (subcommand == "tables")
             return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}),
                                       std::cout);

@@ -85,6 +85,24 @@ TEST_F(Submit, FirstThreeSubmitsWalkTheKnownRows) {
     EXPECT_TRUE(components->connection.Connected());
 }
 
+// The build arranges the name lists by the rows the walk shows; a submit on a real table must
+// show exactly those rows, whatever the table's length.
+TEST_F(Submit, ShowsTheRowsTheWalkPredicts) {
+    for (const int rows : {12, 150, 745}) {
+        SCOPED_TRACE(rows);
+        open({nameTable("enamem", rows)});
+        random = RandomSource();
+        ShownRows walk(static_cast<std::size_t>(rows));
+        for (int s = 0; s < 20; ++s) {
+            const auto shown = walk.nextSubmit();
+            submit();
+            ASSERT_EQ(lines.lines, linesOfRows(std::vector<int>(shown.begin(), shown.end())))
+                << "submit " << s;
+        }
+        components.reset();
+    }
+}
+
 TEST_F(Submit, ShortTablesRepeatTheirLastRow) {
     open({nameTable("enamem", 100), nameTable("enamef", 1)});
     submit();
@@ -152,7 +170,9 @@ struct GenderCase {
     QString text;
     const char* prefix;
 };
-void PrintTo(const GenderCase& gender, std::ostream* out) { *out << gender.what; }
+void PrintTo(const GenderCase& gender, std::ostream* out) {
+    *out << gender.what;
+}
 
 class GenderText : public Submit, public ::testing::WithParamInterface<GenderCase> {};
 

@@ -1,0 +1,98 @@
+// The rows the walk shows, without a database: what the build's arrangement of the name lists
+// relies on. Submits against a real table must show the same rows (name_picker_test).
+
+#include "walk.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <set>
+
+namespace {
+
+using ename::rowsInOrderOfFirstShow;
+using ename::ShownRows;
+using Rows = std::vector<std::size_t>;
+
+TEST(ShownRows, FirstSubmitsOfALongTableShowTheKnownRows) {
+    ShownRows walk(1000);
+    EXPECT_EQ(walk.nextSubmit(), (Rows{0, 3, 89, 109, 136, 203, 234, 250, 287, 329}));
+    EXPECT_EQ(walk.nextSubmit(), (Rows{8, 55, 62, 146, 151, 180, 271, 307, 384, 416}));
+    EXPECT_EQ(walk.nextSubmit(), (Rows{69, 153, 224, 254, 270, 302, 348, 372, 454, 481}));
+}
+
+TEST(ShownRows, StopsAtTheLastRowOfShortTables) {
+    EXPECT_EQ(ShownRows(100).nextSubmit(), (Rows{0, 3, 89, 99, 99, 99, 99, 99, 99, 99}));
+    EXPECT_EQ(ShownRows(1).nextSubmit(), Rows(10, 0));
+    EXPECT_EQ(ShownRows(0).nextSubmit(), Rows{});
+}
+
+struct FirstShowCase {
+    std::size_t rows;
+    Rows firstRows; // the start of the order
+};
+void PrintTo(const FirstShowCase& c, std::ostream* out) {
+    *out << c.rows << " rows";
+}
+
+class FirstShowOrder : public ::testing::TestWithParam<FirstShowCase> {};
+
+TEST_P(FirstShowOrder, IsEveryRowOnceStartingWithTheFirstSubmitsRows) {
+    const auto& c = GetParam();
+    const Rows order = rowsInOrderOfFirstShow(c.rows, 100000);
+    Rows sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    Rows all(c.rows);
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    EXPECT_EQ(sorted, all);
+    ASSERT_GE(order.size(), c.firstRows.size());
+    EXPECT_EQ(Rows(order.begin(), order.begin() + static_cast<long>(c.firstRows.size())),
+              c.firstRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstShowOrder,
+    ::testing::Values(FirstShowCase{0, {}}, FirstShowCase{1, {0}},
+                      // The last row comes third: the third move of the first submit passes it.
+                      FirstShowCase{12, {0, 3, 11, 8, 5, 1, 9, 6, 2, 4, 7, 10}},
+                      FirstShowCase{745, {0, 3, 89, 109, 136, 203, 234, 250, 287, 329, 8, 55}},
+                      FirstShowCase{2000, {0, 3, 89, 109, 136, 203, 234, 250, 287, 329, 8}}),
+    [](const auto& testParam) { return std::to_string(testParam.param.rows) + "Rows"; });
+
+// The bundled lists are kept to these sizes so that every name can be seen.
+class EveryRowShown : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EveryRowShown, WithinTheFirstHundredThousandSubmits) {
+    ShownRows walk(GetParam());
+    std::set<std::size_t> shown;
+    for (int s = 0; s < 100000; ++s) {
+        for (const auto row : walk.nextSubmit())
+            shown.insert(row);
+    }
+    EXPECT_EQ(shown.size(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryRowShown, ::testing::Values(700u, 745u, 772u),
+                         [](const auto& testParam) {
+                             return std::to_string(testParam.param) + "Rows";
+                         });
+
+TEST(FirstShowOrder, EndsWithTheRowsNeverShownInTableOrder) {
+    const Rows order = rowsInOrderOfFirstShow(2000, 100000);
+    Rows tail(order.end() - 1000, order.end());
+    Rows expected(1000);
+    std::iota(expected.begin(), expected.end(), std::size_t{1000});
+    EXPECT_EQ(tail, expected);
+}
+
+TEST(EveryRowShown, NotForAMuchLongerTable) {
+    ShownRows walk(1140);
+    std::size_t farthest = 0;
+    for (int s = 0; s < 100000; ++s) {
+        const auto rows = walk.nextSubmit();
+        farthest = std::max(farthest, rows.back());
+    }
+    EXPECT_LT(farthest, 1139u);
+}
+
+} // namespace

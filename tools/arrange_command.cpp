@@ -1,0 +1,61 @@
+#include "arrange_command.h"
+
+#include "name_popularity.h"
+#include "tsv.h"
+#include "walk_arrangement.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace enamedb {
+
+namespace {
+
+std::string requiredOption(const CommandLine& commandLine, const std::string& name) {
+    const auto value = commandLine.option(name);
+    if (!value)
+        throw UsageError("arrange needs --" + name);
+    return *value;
+}
+
+void writeTsvRow(std::ostream& out, const std::vector<std::optional<std::string>>& fields) {
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        out << (c ? "\t" : "") << escapeTsvField(fields[c].value_or(""));
+    out << '\n';
+}
+
+} // namespace
+
+int runArrange(const CommandLine& commandLine) {
+    if (commandLine.positional.size() != 2)
+        throw UsageError("arrange needs an input and an output file");
+    const std::string input = commandLine.positional[0];
+    const std::string output = commandLine.positional[1];
+    const Sex sex = parseSex(requiredOption(commandLine, "sex"));
+    const std::string countsFile = requiredOption(commandLine, "popularity");
+    const auto popularity = NamePopularity::fromTsv(readTsvFile(countsFile), countsFile);
+
+    const TsvFile list = readTsvFile(input);
+    const auto nameColumn = std::find(list.header.begin(), list.header.end(), "name");
+    if (nameColumn == list.header.end())
+        throw TsvError(input + ":1: no column 'name'");
+    const auto c = static_cast<std::size_t>(nameColumn - list.header.begin());
+    std::vector<std::uint64_t> births;
+    births.reserve(list.records.size());
+    for (const auto& record : list.records)
+        births.push_back(popularity.births(record.fields[c].value_or(""), sex));
+
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw TsvError(output + ": cannot be written");
+    std::vector<std::optional<std::string>> header(list.header.begin(), list.header.end());
+    writeTsvRow(out, header);
+    for (const std::size_t index : arrangeForWalk(births))
+        writeTsvRow(out, list.records[index].fields);
+    out.close();
+    if (!out)
+        throw TsvError(output + ": writing failed");
+    return 0;
+}
+
+} // namespace enamedb

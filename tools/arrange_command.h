@@ -1,0 +1,11 @@
+#pragma once
+
+#include "command_line.h"
+
+namespace enamedb {
+
+// enamedb arrange --popularity COUNTS.tsv --sex M|F IN.tsv OUT.tsv: IN's rows in the order the
+// build stores them for the walk (walk_arrangement.h), ranked by COUNTS for that sex.
+int runArrange(const CommandLine& commandLine);
+
+} // namespace enamedb
