@@ -37,9 +37,13 @@ namespace {
 constexpr std::string_view kHeader = "name\tlanguage\tmean";
 constexpr std::size_t kFieldCount = 3;
 
-// A list much shorter than this means rows were lost (a truncated merge, an
-// editor accident) rather than deliberately removed.
-constexpr std::size_t kMinRows = 1000;
+// Every submit starts again at a table's first row and walks forward at most
+// 990 rows, so a long table hides its last rows for ever. Up to 772 rows, every
+// row is shown within the first 100 000 submits after a start; from 700 rows
+// on, the walk only rarely ends on the last row. A list shorter than that has
+// lost rows (a truncated merge, an editor accident).
+constexpr std::size_t kMinRows = 700;
+constexpr std::size_t kMaxRows = 772;
 
 // The meaning is read at a glance beside the name, so it is kept to one short
 // line. Counted in Unicode code points, so a Chinese character counts as one.
@@ -49,11 +53,25 @@ constexpr std::size_t kMeanLengthLimit = 30; // the length must be below this
 // wording consistent ("古诺尔斯语", never also "古北欧语"), which matters
 // because users compare origins between suggestions.
 constexpr std::string_view kLanguages =
-    "希伯来语 阿拉姆语 拉丁语 希腊语 古英语 英语 日耳曼语 古高地德语 德语 "
-    "古法语 法语 诺曼法语 凯尔特语 爱尔兰语 威尔士语 苏格兰盖尔语 康沃尔语 "
-    "布列塔尼语 古诺尔斯语 斯堪的纳维亚语 荷兰语 意大利语 西班牙语 葡萄牙语 "
-    "斯拉夫语 俄语 波兰语 捷克语 匈牙利语 芬兰语 阿拉伯语 波斯语 梵语 "
+    "希伯来语 阿拉姆语 拉丁语 希腊语 古英语 英语 日耳曼语 法语 凯尔特语 "
+    "爱尔兰语 威尔士语 苏格兰盖尔语 康沃尔语 布列塔尼语 古诺尔斯语 荷兰语 "
+    "意大利语 西班牙语 葡萄牙语 斯拉夫语 匈牙利语 芬兰语 阿拉伯语 波斯语 梵语 "
     "土耳其语 巴斯克语 夏威夷语 埃及语 亚述语 非洲语言 美洲原住民语言 词源不详";
+
+// Renderings that name a place, a historical or biblical person, or a
+// character, which a reader takes for that and not for a given name; each
+// given name has a rendering of its own (Sydney 西德妮, not the city 悉尼).
+constexpr std::string_view kRenderingsOfSomethingElse =
+    "悉尼 日内瓦 抹大拉 屋大维 犹大 柯南 朵拉 赫敏 佩奇 万达 泰迪 维多利亚港 "
+    "亚特兰大 巴黎 罗马 佛罗伦萨 印第安纳 达科他 内华达 乔治亚 弗吉尼亚州 "
+    "耶稣 穆罕默德 以色列 锡安 凯撒 恺撒 屋大维娅 尼禄 拿破仑 哈姆雷特";
+
+// Renderings that a boy's name and a different girl's name share because
+// they sound the same and the Xinhua tables give both the same characters.
+constexpr std::string_view kRenderingsOfBothSexes = "乔 "   // Joe, Jo
+                                                    "乔伊 " // Joey, Joy
+                                                    "凯 "   // Kai, Kay
+                                                    "博比"; // Bobby, Bobbie
 
 // Common traditional characters, each followed by its simplified form. Our
 // users read simplified Chinese, and a traditional character slips in easily
@@ -494,9 +512,11 @@ TEST_P(NameListTest, LinesAreCleanUtf8WithThreeFields) {
     }
 }
 
-TEST_P(NameListTest, HasEnoughRows) {
+TEST_P(NameListTest, HasAsManyRowsAsTheWalkCanShow) {
     const std::size_t rows = list().lines.size() - 1;
     EXPECT_GE(rows, kMinRows) << list().fileName << " has only " << rows << " rows";
+    EXPECT_LE(rows, kMaxRows) << list().fileName << " has " << rows
+                              << " rows; the walk never shows the last ones";
 }
 
 TEST_P(NameListTest, FieldsHaveNoSurroundingBlanks) {
@@ -613,6 +633,264 @@ TEST_P(NameListTest, ChineseFieldsUseSimplifiedCharacters) {
                                          " (simplified: " + EncodeUtf8(found->second) + ")");
                 }
             }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Renderings, roots and the lists' companions
+// ---------------------------------------------------------------------------
+
+bool IsHan(char32_t cp) {
+    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
+}
+
+bool IsLatinLetter(char32_t cp) {
+    // Full-width letters are Latin letters too, only typed with a Chinese input method.
+    return LatinLetter(cp).has_value() || (cp >= 0xFF21 && cp <= 0xFF3A) ||
+           (cp >= 0xFF41 && cp <= 0xFF5A);
+}
+
+// A rendering is Chinese characters, with the middle dot between parts.
+bool IsRendering(const std::u32string& text) {
+    if (text.empty())
+        return false;
+    for (char32_t cp : text) {
+        if (!IsHan(cp) && cp != U'·')
+            return false;
+    }
+    return true;
+}
+
+// The name's Chinese rendering: what the meaning ends with, in full-width
+// brackets.
+std::optional<std::u32string> RenderingOf(const std::u32string& mean) {
+    if (mean.empty() || mean.back() != U'）')
+        return std::nullopt;
+    const auto open = mean.rfind(U'（');
+    if (open == std::u32string::npos)
+        return std::nullopt;
+    std::u32string inside = mean.substr(open + 1, mean.size() - open - 2);
+    if (!IsRendering(inside))
+        return std::nullopt;
+    return inside;
+}
+
+// A derived form says so first: "<root's rendering>的<relation>，…", the
+// relation one of 昵称, 变体, 女性形式, 男性形式 or "<language>形式"
+// (克里斯托弗的昵称，…; 约翰的爱尔兰语形式，…). Returns the root's rendering.
+std::optional<std::u32string> DerivedFrom(const std::u32string& mean) {
+    const auto of = mean.find(U'的');
+    const auto comma = mean.find(U'，');
+    if (of == std::u32string::npos || comma == std::u32string::npos || comma < of)
+        return std::nullopt;
+    const std::u32string root = mean.substr(0, of);
+    const std::u32string relation = mean.substr(of + 1, comma - of - 1);
+    if (!IsRendering(root))
+        return std::nullopt;
+    static const std::set<std::u32string> kRelations = {U"昵称", U"变体", U"女性形式", U"男性形式"};
+    if (kRelations.contains(relation))
+        return root;
+    const std::u32string suffix = U"形式";
+    if (relation.size() > suffix.size() && relation.ends_with(suffix)) {
+        const std::u32string language = relation.substr(0, relation.size() - suffix.size());
+        std::string utf8;
+        for (char32_t cp : language)
+            utf8 += EncodeUtf8(cp);
+        if (AllowedLanguages().contains(utf8))
+            return root;
+    }
+    return std::nullopt;
+}
+
+// A companion file of the lists: a header line, then tab-separated rows.
+std::vector<std::vector<std::string>> ReadCompanion(const std::string& fileName) {
+    std::vector<std::vector<std::string>> rows;
+    for (const Line& line : Load(fileName).lines) {
+        if (line.number > 1 && !line.text.empty())
+            rows.push_back(line.fields);
+    }
+    return rows;
+}
+
+// Every rendering of a row in either list, and of the roots declared outside
+// them (outside-roots.tsv: rendering, language, note), with the labels it
+// carries.
+const std::map<std::u32string, std::set<std::string>>& LabelsByRendering() {
+    static const std::map<std::u32string, std::set<std::string>> labels = [] {
+        std::map<std::u32string, std::set<std::string>> out;
+        for (const char* file : {"enamem.tsv", "enamef.tsv"}) {
+            for (const Line* row : Load(file).wellFormedRows()) {
+                if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+                    out[*rendering].insert(row->fields[1]);
+            }
+        }
+        for (const auto& fields : ReadCompanion("outside-roots.tsv")) {
+            if (fields.size() >= 2)
+                out[Decoded(fields[0])].insert(fields[1]);
+        }
+        return out;
+    }();
+    return labels;
+}
+
+std::string OtherList(const std::string& fileName) {
+    return fileName == "enamem.tsv" ? "enamef.tsv" : "enamem.tsv";
+}
+
+// The counts spell a name with its letters alone: no accents, hyphens or
+// apostrophes.
+std::string CountedSpelling(const std::string& name) {
+    std::string key;
+    for (char32_t cp : Decoded(name)) {
+        if (const auto letter = LatinLetter(cp))
+            key += letter->sortsAs;
+    }
+    return key;
+}
+
+// popularity.tsv: births per name ("Mary") and sex (M, F).
+const std::map<std::pair<std::string, std::string>, long long>& Births() {
+    static const std::map<std::pair<std::string, std::string>, long long> births = [] {
+        std::map<std::pair<std::string, std::string>, long long> out;
+        for (const auto& fields : ReadCompanion("popularity.tsv")) {
+            if (fields.size() == 3)
+                out[{CountedSpelling(fields[0]), fields[1]}] = std::stoll(fields[2]);
+        }
+        return out;
+    }();
+    return births;
+}
+
+long long BirthsOf(const std::string& name, const std::string& sex) {
+    const auto found = Births().find({CountedSpelling(name), sex});
+    return found == Births().end() ? 0 : found->second;
+}
+
+TEST_P(NameListTest, ChineseFieldsHaveNoLatinLetters) {
+    // A user reads the origin and meaning in Chinese; a Latin name in them
+    // ("Christopher的昵称") points at a row the user may never see.
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        for (std::size_t column : {1, 2}) {
+            for (char32_t cp : Decoded(row->fields[column])) {
+                if (IsLatinLetter(cp)) {
+                    faults.add(*row, "Latin letter " + EncodeUtf8(cp) + " in " +
+                                         (column == 1 ? "language" : "mean"));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(NameListTest, MeaningEndsWithTheNamesRendering) {
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        if (!RenderingOf(Decoded(row->fields[2])))
+            faults.add(*row, "the meaning does not end with the name's rendering, as （艾丹）");
+    }
+}
+
+TEST_P(NameListTest, DerivedFormsNameARootWithTheSameLabel) {
+    // One labelling policy: a diminutive, variant or other form takes its
+    // root's language, and names a root the reader can find.
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const auto root = DerivedFrom(Decoded(row->fields[2]));
+        if (!root)
+            continue;
+        std::string rootText;
+        for (char32_t cp : *root)
+            rootText += EncodeUtf8(cp);
+        const auto found = LabelsByRendering().find(*root);
+        if (found == LabelsByRendering().end()) {
+            faults.add(*row, "names the root " + rootText +
+                                 ", which is no row's rendering nor in outside-roots.tsv");
+        } else if (!found->second.contains(row->fields[1])) {
+            std::string labels;
+            for (const auto& label : found->second)
+                labels += (labels.empty() ? "" : ", ") + label;
+            faults.add(*row, "labelled " + row->fields[1] + " but its root " + rootText + " is " +
+                                 labels);
+        }
+    }
+}
+
+TEST_P(NameListTest, RenderingIsNotOfSomethingElse) {
+    std::set<std::u32string> forbidden;
+    for (std::string_view word : SplitOn(kRenderingsOfSomethingElse, ' '))
+        forbidden.insert(Decoded(word));
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        if (rendering && forbidden.contains(*rendering))
+            faults.add(*row, "the rendering is that of a place, a person or a character");
+    }
+}
+
+TEST_P(NameListTest, NameOnlyInThisListHasARenderingOfItsOwn) {
+    // 男女有别: Justine is not rendered 贾斯汀 like Justin. A name that stands in
+    // both lists may share its rendering; any other must not take the
+    // rendering of a different name of the other sex.
+    std::set<std::string> names;
+    for (const Line* row : list().wellFormedRows())
+        names.insert(row->fields[0]);
+    std::set<std::u32string> shared;
+    for (std::string_view word : SplitOn(kRenderingsOfBothSexes, ' '))
+        shared.insert(Decoded(word));
+    // The renderings of names only of the other sex.
+    std::map<std::u32string, std::string> otherRenderings;
+    std::set<std::string> otherNames;
+    for (const Line* row : Load(OtherList(list().fileName)).wellFormedRows()) {
+        otherNames.insert(row->fields[0]);
+        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        if (rendering && !names.contains(row->fields[0]) && !shared.contains(*rendering))
+            otherRenderings.emplace(*rendering, row->fields[0]);
+    }
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        if (otherNames.contains(row->fields[0]))
+            continue;
+        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        if (!rendering)
+            continue;
+        if (const auto found = otherRenderings.find(*rendering); found != otherRenderings.end())
+            faults.add(*row, "has the rendering of " + found->second + " in " +
+                                 OtherList(list().fileName));
+    }
+}
+
+TEST_P(NameListTest, HoldsNoLeftOutName) {
+    // left-out.tsv: name, the list it must stay out of (enamem, enamef or
+    // both), the kind of unfitness and why.
+    const std::string table = list().fileName.substr(0, list().fileName.find('.'));
+    std::map<std::string, std::string> leftOut;
+    for (const auto& fields : ReadCompanion("left-out.tsv")) {
+        ASSERT_GE(fields.size(), 3u) << "left-out.tsv: " << fields[0];
+        if (fields[1] == table || fields[1] == "both")
+            leftOut.emplace(fields[0], fields[2]);
+    }
+    ASSERT_FALSE(leftOut.empty()) << "left-out.tsv names nothing for " << table;
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        if (const auto found = leftOut.find(row->fields[0]); found != leftOut.end())
+            faults.add(*row, "left out as " + found->second + " (left-out.tsv)");
+    }
+}
+
+TEST_P(NameListTest, NameIsBorneByThisSex) {
+    // A name stands in the list of the sex that bears it: in the other one too
+    // only when this sex has at least a quarter of the counted births.
+    const std::string sex = list().fileName == "enamem.tsv" ? "M" : "F";
+    const std::string other = sex == "M" ? "F" : "M";
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const long long mine = BirthsOf(row->fields[0], sex);
+        const long long theirs = BirthsOf(row->fields[0], other);
+        if (theirs > 0 && mine * 4 < mine + theirs) {
+            faults.add(*row, "given to " + std::to_string(mine) + " children of this sex and " +
+                                 std::to_string(theirs) + " of the other (popularity.tsv)");
         }
     }
 }
