@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "MessageBox.h"
 #include "application_title.h"
 #include "error_text.h"
 
@@ -59,8 +60,8 @@ void ErrorBox::presentModally(const MessageBoxRequest& request) {
 
     // Parented to the active window so that it opens over it, on its screen; held through a
     // guard because freeing that window would free the box with it.
-    const QPointer<QMessageBox> box = new QMessageBox(request.icon, request.caption, request.text,
-                                                      request.buttons, activeWindow.data());
+    const QPointer<QMessageBox> box = new MessageBox(request.icon, request.caption, request.text,
+                                                     request.buttons, activeWindow.data());
     box->setWindowModality(request.modality);
     box->exec();
     delete box.data();

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 namespace ename {
@@ -11,17 +10,18 @@ namespace {
 
 constexpr int kTextIndent = 2;
 
-void paintFocusRect(QPainter* painter, const QRect& rect, const QColor& background,
-                    const QWidget* widget) {
-    if (!widget)
-        return;
-    QStyleOptionFocusRect focus;
-    focus.initFrom(widget);
-    focus.rect = rect;
-    focus.backgroundColor = background;
-    // Styles draw the rectangle only for a focus that the keyboard can move.
-    focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+// The platform's dotted focus rectangle: every other pixel of the row's outline, in the colour
+// of the row's text, so that it shows on the highlight as well as on the plain background (a
+// style's own focus frame may be drawn in a shade of the highlight and vanish there).
+void paintFocusRect(QPainter* painter, const QRect& rect, const QColor& dots) {
+    painter->save();
+    painter->setBrushOrigin(rect.topLeft());
+    const QBrush brush(dots, Qt::Dense4Pattern);
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
+    painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
+    painter->restore();
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     if (option.state.testFlag(QStyle::State_HasFocus))
-        paintFocusRect(painter, option.rect, background, option.widget);
+        paintFocusRect(painter, option.rect, text);
     painter->restore();
 }
 
@@ -59,10 +59,10 @@ QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&)
 
 void ListRowDelegate::paintEmptyRow(QPainter* painter, const QRect& rect, const QWidget* widget,
                                     bool focused) {
-    const QColor background = widget->palette().color(QPalette::Active, QPalette::Base);
-    painter->fillRect(rect, background);
+    const QPalette& palette = widget->palette();
+    painter->fillRect(rect, palette.color(QPalette::Active, QPalette::Base));
     if (focused)
-        paintFocusRect(painter, rect, background, widget);
+        paintFocusRect(painter, rect, palette.color(QPalette::Active, QPalette::Text));
 }
 
 } // namespace ename

@@ -3,7 +3,7 @@
 // Draws one row of the result list: rows of a fixed height, each as wide as the list, filled
 // with the background, the line in one line 2 pixels from the left, vertically centred and
 // cut at the right edge without an ellipsis; the selected row in the highlight colours, also
-// while the list has no focus; the focus rectangle on the focused row.
+// while the list has no focus; the dotted focus rectangle on the focused row, selected or not.
 
 #include <QStyledItemDelegate>
 

@@ -5,18 +5,22 @@
 #include "name_database_folder.h"
 
 #include <Application.h>
+#include <QAccessible>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
 #include <Unit1.h>
 #include <WindowPlacement.h>
+#include <algorithm>
 #include <application_title.h>
 #include <connection_string.h>
 #include <database_password.h>
@@ -76,6 +80,32 @@ QString shownText(const QWidget* control) {
     return {};
 }
 
+// The style of desktops whose dialog buttons carry standard icons (an arrow on OK).
+class ButtonIconStyle : public QProxyStyle {
+public:
+    ButtonIconStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Replaces the application's style for as long as it lives.
+class StyleGuard {
+public:
+    explicit StyleGuard(QStyle* style) : previous_(QApplication::style()->name()) {
+        QApplication::setStyle(style);
+    }
+    ~StyleGuard() { QApplication::setStyle(previous_); }
+    StyleGuard(const StyleGuard&) = delete;
+    StyleGuard& operator=(const StyleGuard&) = delete;
+
+private:
+    QString previous_;
+};
+
 class ThrowingObject : public QObject {
 public:
     explicit ThrowingObject(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
@@ -102,6 +132,8 @@ private slots:
     void showsScrollBarsWhenSmallerThanItsControls();
     void usesTheStoredFontWithChineseBehindIt();
     void carriesTheIconInBothSizes();
+    void namesEveryControlForScreenReaders_data();
+    void namesEveryControlForScreenReaders();
     void tabsThroughTheControlsInOrder();
     void pressesTheButtonOnlyWhileItHasTheFocus_data();
     void pressesTheButtonOnlyWhileItHasTheFocus();
@@ -111,8 +143,12 @@ private slots:
     void submitShowsWhatEnamedbPicks_data();
     void submitShowsWhatEnamedbPicks();
     void cutsWideLinesWithoutAHorizontalScrollBar();
+    void showsEverySubmitFromItsFirstLine_data();
+    void showsEverySubmitFromItsFirstLine();
     void drawsRowsAsTheListsOwner();
     void drawsTheFocusRectangleOnAnEmptyList();
+    void drawsTheFocusRectangleOnTheFocusedRow_data();
+    void drawsTheFocusRectangleOnTheFocusedRow();
     void showsAMissingDatabaseAndWorksWhenItIsBack();
     void showsAMissingColumnWithAFullStop();
     void showsADamagedDatabaseAndStaysUsable();
@@ -120,6 +156,8 @@ private slots:
     void showsWhateverAHandlerThrows();
     void catchesWhatReachesTheEventLoop();
     void errorBoxIsModalAndGivesTheInputBack();
+    void boxesHavePlainButtonsAndRoomForTheirCaption_data();
+    void boxesHavePlainButtonsAndRoomForTheirCaption();
 };
 
 void MainWindowTest::startsWithTheStoredLayout_data() {
@@ -283,6 +321,56 @@ void MainWindowTest::carriesTheIconInBothSizes() {
     }
 }
 
+void MainWindowTest::namesEveryControlForScreenReaders_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Edit1") << "Edit1"
+                           << "中文名"
+                           << "Label1";
+    QTest::newRow("ComboBox1") << "ComboBox1"
+                               << "性别"
+                               << "Label2";
+    QTest::newRow("Edit2") << "Edit2"
+                           << "愿望"
+                           << "Label3";
+    QTest::newRow("Button1") << "Button1"
+                             << "提交"
+                             << "";
+    QTest::newRow("ListBox1") << "ListBox1"
+                              << "结果"
+                              << "";
+}
+
+void MainWindowTest::namesEveryControlForScreenReaders() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    TForm1 form;
+    auto* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // On Unix, Qt gives a combo box's text as its accessible name and its label through the
+    // label relation below; the name it is given is its accessible name all the same.
+    if (qobject_cast<QComboBox*>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (label.isEmpty())
+        return;
+    // The label is tied to its box, so a screen reader can go from the one to the other.
+    auto* labelWidget = form.findChild<QLabel*>(label);
+    QCOMPARE(labelWidget->buddy(), widget);
+    QAccessibleInterface* labelAccessible = QAccessible::queryAccessibleInterface(labelWidget);
+    bool labelled = false;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+        labelled = labelled || other == labelAccessible;
+    QVERIFY(labelled);
+    // Nothing visible changes: the label keeps its caption.
+    QVERIFY(labelWidget->text().startsWith(name));
+}
+
 void MainWindowTest::tabsThroughTheControlsInOrder() {
     ShownWindow window;
     TForm1& form = *window.form;
@@ -430,6 +518,81 @@ void MainWindowTest::cutsWideLinesWithoutAHorizontalScrollBar() {
     QCOMPARE(list->visualItemRect(list->item(1)).top(), 0);
 }
 
+void MainWindowTest::showsEverySubmitFromItsFirstLine_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("nextSubmitFails");
+    QTest::newRow("End key, then a submit") << "end" << false;
+    QTest::newRow("wheel to the end, then a submit") << "wheel" << false;
+    QTest::newRow("a clicked row in view, then a submit") << "click" << false;
+    QTest::newRow("End key, then a failing submit") << "end" << true;
+}
+
+void MainWindowTest::showsEverySubmitFromItsFirstLine() {
+    QFETCH(QString, move);
+    QFETCH(bool, nextSubmitFails);
+    ShownWindow window;
+    // The female table lacks a column: a submit for 女 empties the list, then fails.
+    auto tables = ename::test::maleAndFemaleTables(500);
+    tables[1].columns.pop_back();
+    for (auto& row : tables[1].rows)
+        row.pop_back();
+    window.folder.write(tables);
+    QVERIFY(window.activate());
+    ename::TListBox* list = window.form->ListBox1;
+    window.submit();
+    QApplication::processEvents();
+    QCOMPARE(list->count(), 30);
+
+    if (move == QStringLiteral("end")) {
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_End);
+    } else if (move == QStringLiteral("wheel")) {
+        for (int turn = 0; turn < 10; ++turn) {
+            const QPoint inside = list->viewport()->rect().center();
+            QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+        }
+    } else {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 5 * 20 + 10));
+        QCOMPARE(list->currentRow(), 5);
+    }
+    QApplication::processEvents();
+    if (move != QStringLiteral("click")) {
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+    }
+
+    ErrorBoxRecorder boxes;
+    if (nextSubmitFails)
+        window.form->ComboBox1->setCurrentIndex(1);
+    window.submit();
+    QApplication::processEvents();
+    QCOMPARE(boxes.boxes().size(), size_t(nextSubmitFails ? 1 : 0));
+    // QCOMPARE leaves only the lambda; the caller looks at QTest::currentTestFailed().
+    const auto checkAtItsTop = [&] {
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QCOMPARE(list->currentRow(), -1);
+        QVERIFY(list->selectedItems().isEmpty());
+        if (list->count() != 0) {
+            QCOMPARE(list->itemAt(QPoint(2, 2)), list->item(0));
+            QCOMPARE(list->visualItemRect(list->item(0)).top(), 0);
+        }
+    };
+    checkAtItsTop();
+    if (QTest::currentTestFailed() || !nextSubmitFails)
+        return;
+    {
+        QCOMPARE(list->count(), 0);
+        window.form->ComboBox1->setCurrentIndex(0);
+        window.submit();
+        QApplication::processEvents();
+        QCOMPARE(list->count(), 30);
+        checkAtItsTop();
+    }
+}
+
 void MainWindowTest::drawsRowsAsTheListsOwner() {
     ShownWindow window;
     auto tables = ename::test::maleAndFemaleTables(50);
@@ -490,6 +653,74 @@ void MainWindowTest::drawsTheFocusRectangleOnAnEmptyList() {
              unfocused.copy(0, 21, unfocused.width(), 100));
     QVERIFY(withFocus.copy(0, 0, withFocus.width(), 20) !=
             unfocused.copy(0, 0, unfocused.width(), 20));
+}
+
+void MainWindowTest::drawsTheFocusRectangleOnTheFocusedRow_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("focused and selected") << true;
+    QTest::newRow("focused, not selected") << false;
+}
+
+void MainWindowTest::drawsTheFocusRectangleOnTheFocusedRow() {
+    QFETCH(bool, selected);
+    ShownWindow window;
+    window.folder.write(ename::test::maleAndFemaleTables(50));
+    window.submit();
+    QVERIFY(window.activate());
+    ename::TListBox* list = window.form->ListBox1;
+    window.form->Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), list);
+    constexpr int row = 1;
+    if (selected) {
+        list->setCurrentRow(row);
+    } else {
+        list->clearSelection();
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                                QItemSelectionModel::NoUpdate);
+    }
+    QCOMPARE(list->item(row)->isSelected(), selected);
+    QApplication::processEvents();
+
+    const QPalette palette = list->palette();
+    const QRgb background =
+        palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base).rgb();
+    // Visible as the row's text is: dots in the text's colour over the row's background.
+    const QRgb dots =
+        palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text)
+            .rgb();
+    const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = row * 20, bottom = row * 20 + 19, right = image.width() - 1;
+    struct Edge {
+        const char* name;
+        QPoint from;
+        QPoint step;
+        int length;
+    };
+    const Edge edges[] = {{"top", {0, top}, {1, 0}, right + 1},
+                          {"bottom", {0, bottom}, {1, 0}, right + 1},
+                          {"left", {0, top}, {0, 1}, 20},
+                          {"right", {right, top}, {0, 1}, 20}};
+    for (const Edge& edge : edges) {
+        int dotted = 0;
+        for (int i = 0; i < edge.length; ++i) {
+            const QRgb pixel = image.pixel(edge.from + i * edge.step);
+            QVERIFY2(pixel == dots || pixel == background,
+                     qPrintable(QStringLiteral("%1 edge, pixel %2: %3")
+                                    .arg(edge.name)
+                                    .arg(i)
+                                    .arg(QColor(pixel).name())));
+            dotted += pixel == dots ? 1 : 0;
+        }
+        // Every other pixel, as a dotted line is.
+        QVERIFY2(dotted * 10 >= edge.length * 4 && dotted * 10 <= edge.length * 6,
+                 qPrintable(QStringLiteral("%1 edge: %2 of %3 dotted")
+                                .arg(edge.name)
+                                .arg(dotted)
+                                .arg(edge.length)));
+    }
+    // The row next to it has no rectangle.
+    QCOMPARE(image.pixel(0, 2 * 20), palette.color(QPalette::Active, QPalette::Base).rgb());
 }
 
 void MainWindowTest::showsAMissingDatabaseAndWorksWhenItIsBack() {
@@ -673,6 +904,77 @@ void MainWindowTest::errorBoxIsModalAndGivesTheInputBack() {
     form.Button1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(window.lines(), window.folder.pickedLines(QStringLiteral("男"), 1));
+}
+
+void MainWindowTest::boxesHavePlainButtonsAndRoomForTheirCaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("error box, short message")
+        << ename::applicationTitle(QCoreApplication::applicationFilePath()) << "密码无效.";
+    QTest::newRow("error box, one character") << "ename"
+                                              << ".";
+    QTest::newRow("start-up failure box")
+        << "Application Error"
+        << "Exception EOleException in module ename at 00001000.\r\n";
+}
+
+void MainWindowTest::boxesHavePlainButtonsAndRoomForTheirCaption() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    const StyleGuard style(new ButtonIconStyle);
+    ename::MessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.icon = QMessageBox::Critical;
+    request.buttons = QMessageBox::Ok;
+
+    struct Seen {
+        bool found = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        bool plainButtons = false;
+        int width = 0;
+        Qt::WindowFlags flags;
+    } seen;
+    int attempts = 0;
+    std::function<void()> closeBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++attempts < 200)
+                QTimer::singleShot(10, closeBox);
+            return;
+        }
+        seen.found = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = int(box->buttons().size());
+        seen.plainButtons = std::ranges::all_of(
+            box->buttons(), [](const QAbstractButton* button) { return button->icon().isNull(); });
+        seen.width = box->frameGeometry().width();
+        seen.flags = box->windowFlags();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, closeBox);
+    ename::ErrorBox::presentModally(request);
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, caption);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(seen.plainButtons);
+    // Whatever the text, the title bar has room for the caption in bold, the icon and three
+    // buttons of a usual title bar (under openbox its icon and buttons take 115 pixels).
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
+    QVERIFY2(seen.width >= captionWidth + 115,
+             qPrintable(QStringLiteral("%1 < %2 + 115").arg(seen.width).arg(captionWidth)));
+    // Only the close button in the frame.
+    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 int main(int argc, char** argv) {
