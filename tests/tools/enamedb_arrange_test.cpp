@@ -5,6 +5,7 @@
 #include "name_popularity.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "text_files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,17 +15,10 @@
 namespace {
 
 using ename::test::enamedbPath;
+using ename::test::readText;
 using ename::test::runProcess;
 using ename::test::TempDir;
-
-void writeText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using ename::test::writeText;
 
 // The first field of every line after the header.
 std::vector<std::string> namesOf(const std::string& tsv) {

@@ -4,6 +4,7 @@
 #include "jet_header.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "text_files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,20 +14,13 @@ namespace {
 
 using ename::test::enamedbPath;
 using ename::test::mdbExport;
+using ename::test::readText;
 using ename::test::runProcess;
 using ename::test::TempDir;
-
-void writeText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using ename::test::writeText;
 
 std::string passwordOf(const std::filesystem::path& path) {
-    const auto bytes = readBytes(path);
+    const auto bytes = readText(path);
     const auto info =
         namedb::jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!info.password)
@@ -91,9 +85,9 @@ TEST_F(EnamedbBuild, SourceDateEpochMakesTheOutputReproducible) {
     const std::vector<std::string> args{"--password-file", (dir / "pw").string(), out().string(),
                                         "t=" + (dir / "t.tsv").string()};
     ASSERT_EQ(build(args, {}, env).exitCode, 0);
-    const auto first = readBytes(out());
+    const auto first = readText(out());
     ASSERT_EQ(build(args, {}, env).exitCode, 0);
-    EXPECT_EQ(readBytes(out()), first);
+    EXPECT_EQ(readText(out()), first);
 }
 
 struct BadInput {
@@ -101,7 +95,9 @@ struct BadInput {
     std::string tsv;
     std::string messagePart; // the file and line named
 };
-void PrintTo(const BadInput& input, std::ostream* out) { *out << input.what; }
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.what;
+}
 
 class EnamedbBuildRefuses : public EnamedbBuild, public ::testing::WithParamInterface<BadInput> {};
 
@@ -112,7 +108,7 @@ TEST_P(EnamedbBuildRefuses, NamesFileAndLineAndLeavesNoOutput) {
     const auto r = build({out().string(), "t=" + tsv.string(), "--password-file=/dev/null"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(tsv.string() + GetParam().messagePart), std::string::npos) << r.err;
-    EXPECT_EQ(readBytes(out()), "previous content");
+    EXPECT_EQ(readText(out()), "previous content");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
