@@ -4,7 +4,6 @@
 // three lines per move: the name, "起源：" + its origin, "解释：" + its meaning.
 
 #include "line_list.h"
-#include "random_source.h"
 #include "walk.h"
 
 #include <QString>

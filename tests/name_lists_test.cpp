@@ -10,6 +10,9 @@
 // literal holding an absolute path, so the test reads the lists in the source
 // tree rather than a copy.
 
+#include "name_popularity.h"
+#include "tsv.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -738,33 +741,14 @@ std::string OtherList(const std::string& fileName) {
     return fileName == "enamem.tsv" ? "enamef.tsv" : "enamem.tsv";
 }
 
-// The counts spell a name with its letters alone: no accents, hyphens or
-// apostrophes.
-std::string CountedSpelling(const std::string& name) {
-    std::string key;
-    for (char32_t cp : Decoded(name)) {
-        if (const auto letter = LatinLetter(cp))
-            key += letter->sortsAs;
-    }
-    return key;
-}
-
-// popularity.tsv: births per name ("Mary") and sex (M, F).
-const std::map<std::pair<std::string, std::string>, long long>& Births() {
-    static const std::map<std::pair<std::string, std::string>, long long> births = [] {
-        std::map<std::pair<std::string, std::string>, long long> out;
-        for (const auto& fields : ReadCompanion("popularity.tsv")) {
-            if (fields.size() == 3)
-                out[{CountedSpelling(fields[0]), fields[1]}] = std::stoll(fields[2]);
-        }
-        return out;
+// popularity.tsv, looked up as the build's arrangement looks it up.
+const enamedb::NamePopularity& Births() {
+    static const enamedb::NamePopularity births = [] {
+        const std::string file =
+            (std::filesystem::path(ENAME_DATA_DIR) / "popularity.tsv").string();
+        return enamedb::NamePopularity::fromTsv(enamedb::readTsvFile(file), file);
     }();
     return births;
-}
-
-long long BirthsOf(const std::string& name, const std::string& sex) {
-    const auto found = Births().find({CountedSpelling(name), sex});
-    return found == Births().end() ? 0 : found->second;
 }
 
 TEST_P(NameListTest, ChineseFieldsHaveNoLatinLetters) {
@@ -882,12 +866,12 @@ TEST_P(NameListTest, HoldsNoLeftOutName) {
 TEST_P(NameListTest, NameIsBorneByThisSex) {
     // A name stands in the list of the sex that bears it: in the other one too
     // only when this sex has at least a quarter of the counted births.
-    const std::string sex = list().fileName == "enamem.tsv" ? "M" : "F";
-    const std::string other = sex == "M" ? "F" : "M";
+    using enamedb::Sex;
+    const bool male = list().fileName == "enamem.tsv";
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const long long mine = BirthsOf(row->fields[0], sex);
-        const long long theirs = BirthsOf(row->fields[0], other);
+        const auto mine = Births().births(row->fields[0], male ? Sex::Male : Sex::Female);
+        const auto theirs = Births().births(row->fields[0], male ? Sex::Female : Sex::Male);
         if (theirs > 0 && mine * 4 < mine + theirs) {
             faults.add(*row, "given to " + std::to_string(mine) + " children of this sex and " +
                                  std::to_string(theirs) + " of the other (popularity.tsv)");

@@ -4,7 +4,6 @@
 #include "tsv.h"
 #include "walk_arrangement.h"
 
-#include <algorithm>
 #include <fstream>
 
 namespace enamedb {
@@ -36,10 +35,7 @@ int runArrange(const CommandLine& commandLine) {
     const auto popularity = NamePopularity::fromTsv(readTsvFile(countsFile), countsFile);
 
     const TsvFile list = readTsvFile(input);
-    const auto nameColumn = std::find(list.header.begin(), list.header.end(), "name");
-    if (nameColumn == list.header.end())
-        throw TsvError(input + ":1: no column 'name'");
-    const auto c = static_cast<std::size_t>(nameColumn - list.header.begin());
+    const std::size_t c = columnIndex(list, "name", input);
     std::vector<std::uint64_t> births;
     births.reserve(list.records.size());
     for (const auto& record : list.records)

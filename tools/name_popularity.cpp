@@ -3,7 +3,6 @@
 #include "command_line.h"
 #include "unicode.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace enamedb {
@@ -17,13 +16,6 @@ constexpr std::string_view kAccentedBase =
     "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkklllllll"  // U+0100
     "lllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs"; // U+0140
 constexpr char16_t kFirstAccented = 0xC0;
-
-std::size_t column(const TsvFile& tsv, const std::string& name, const std::string& source) {
-    const auto found = std::find(tsv.header.begin(), tsv.header.end(), name);
-    if (found == tsv.header.end())
-        throw TsvError(source + ":1: no column '" + name + "'");
-    return static_cast<std::size_t>(found - tsv.header.begin());
-}
 
 } // namespace
 
@@ -55,9 +47,9 @@ std::string popularityKey(std::string_view utf8Name) {
 }
 
 NamePopularity NamePopularity::fromTsv(const TsvFile& tsv, const std::string& sourceName) {
-    const std::size_t nameColumn = column(tsv, "name", sourceName);
-    const std::size_t sexColumn = column(tsv, "sex", sourceName);
-    const std::size_t birthsColumn = column(tsv, "births", sourceName);
+    const std::size_t nameColumn = columnIndex(tsv, "name", sourceName);
+    const std::size_t sexColumn = columnIndex(tsv, "sex", sourceName);
+    const std::size_t birthsColumn = columnIndex(tsv, "births", sourceName);
     NamePopularity popularity;
     for (const auto& record : tsv.records) {
         const auto fail = [&](const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include "unicode.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +133,14 @@ std::string escapeTsvField(std::string_view value) {
         }
     }
     return out;
+}
+
+std::size_t columnIndex(const TsvFile& tsv, const std::string& name,
+                        const std::string& sourceName) {
+    const auto found = std::find(tsv.header.begin(), tsv.header.end(), name);
+    if (found == tsv.header.end())
+        throw TsvError(sourceName + ":1: no column '" + name + "'");
+    return static_cast<std::size_t>(found - tsv.header.begin());
 }
 
 } // namespace enamedb

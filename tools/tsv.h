@@ -34,4 +34,8 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName);
 
 std::string escapeTsvField(std::string_view value);
 
+// The index of the header's column of that name; throws TsvError naming the source when there
+// is none.
+std::size_t columnIndex(const TsvFile& tsv, const std::string& name, const std::string& sourceName);
+
 } // namespace enamedb

@@ -83,10 +83,11 @@ std::multiset<std::vector<std::string>> rowsOf(const enamedb::TsvFile& tsv) {
 TEST_P(BundledDatabase, HoldsExactlyTheArrangedRowsOfItsList) {
     const auto arranged =
         enamedb::readTsvFile(std::string(ENAME_ARRANGED_DIR) + "/" + GetParam().table + ".tsv");
-    EXPECT_EQ(rowsOf(arranged), rowsOf(list()));
+    const auto tsv = list();
+    EXPECT_EQ(rowsOf(arranged), rowsOf(tsv));
     const auto rows = exported();
     ASSERT_EQ(rows.size(), arranged.records.size() + 1);
-    EXPECT_EQ(rows[0], list().header);
+    EXPECT_EQ(rows[0], tsv.header);
     for (std::size_t r = 0; r < arranged.records.size(); ++r) {
         std::vector<std::string> expected;
         for (const auto& field : arranged.records[r].fields)
