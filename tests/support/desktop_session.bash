@@ -46,6 +46,14 @@ desktop_session_stop() {
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 
+# Whether a window of title $1 is shown and the window manager has framed it: only then do the
+# window manager's keys, menu and buttons act on it.
+has_managed_window() {
+    local window
+    window=$(window_named "$1")
+    [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '='
+}
+
 # Prints the outer rectangle of a framed window as "width height x y" (frame included).
 outer_rectangle() {
     local window=$1 x y width height left right top bottom
