@@ -1,16 +1,16 @@
 #include "jet_database.h"
 
 #include "connection_string.h"
+#include "database_file.h"
 #include "exceptions.h"
 #include "jet_deadline.h"
 #include "jet_header.h"
+#include "jet_long_value.h"
 #include "jet_statement.h"
 #include "jet_structure_check.h"
 #include "jet_text.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 namespace ename {
@@ -25,8 +25,10 @@ constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x80040E4Du)
 const QString kSource = QStringLiteral("ename Jet");
 const QString kJetProvider = QStringLiteral("microsoft.jet.oledb.4.0");
 const QString kPasswordKey = QStringLiteral("jet oledb:database password");
-// Values longer than this are cut by libmdb; it is far beyond any name or meaning.
-constexpr std::size_t kBindSize = 256 * 1024;
+// The longest text libmdb gives of a value it converts, its own default: every type left to it
+// (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
+// far shorter. Its catalog reader needs at least this much for the objects' properties.
+constexpr std::size_t kBindSize = MDB_BIND_SIZE;
 // DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
 constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
 
@@ -43,23 +45,62 @@ void failIfPassed(const namedb::Deadline& deadline, const QString& message) {
         fail(message, kTimeoutExpired);
 }
 
-// A value's text. libmdb converts text as UCS-2, which turns every character beyond the
-// basic plane into "??"; text kept in the row is decoded from its stored bytes instead, which
-// libmdb leaves on its current page.
-QString columnText(const MdbHandle& handle, const MdbColumn& column,
-                   const std::vector<char>& bound) {
+// Text and Memo values are decoded by us from their stored bytes, which libmdb leaves on its
+// current page for every column: its own conversion reads text as UCS-2 (every character beyond
+// the basic plane comes out as "??"), cuts values at its bind size, and takes its buffers with an
+// allocator that ends the process when memory runs out.
+bool decodedByUs(const MdbColumn& column) {
+    return column.col_type == MDB_TEXT || column.col_type == MDB_MEMO;
+}
+
+std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColumn& column) {
     const auto start = static_cast<std::size_t>(column.cur_value_start);
     const auto length = static_cast<std::size_t>(column.cur_value_len);
-    if (length > 0 && start + length <= sizeof handle.pg_buf) {
-        const std::span<const std::uint8_t> stored(handle.pg_buf + start, length);
-        if (column.col_type == MDB_TEXT)
-            return decodeJetText(stored);
-        if (column.col_type == MDB_MEMO)
-            if (auto inlineText = decodeInlineMemo(stored))
-                return *inlineText;
+    if (column.cur_value_len <= 0 || start + length > sizeof handle.pg_buf)
+        return {};
+    return {handle.pg_buf + start, length};
+}
+
+// A file that is no Jet 4.0 database is refused from its first page, before the rest of it
+// is read.
+void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path) {
+    switch (namedb::jet::decodeHeader(start).format) {
+    case namedb::jet::FileFormat::NotJet:
+        failDamaged(path);
+    case namedb::jet::FileFormat::Jet3:
+    case namedb::jet::FileFormat::Ace:
+        fail(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
+    case namedb::jet::FileFormat::Jet4:
+        break;
     }
-    return QString::fromUtf8(bound.data(),
-                             static_cast<qsizetype>(::strnlen(bound.data(), kBindSize)));
+}
+
+[[noreturn]] void failInvalidPath(const QString& path) {
+    fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
+}
+
+std::vector<std::uint8_t> readFile(const QString& path) {
+    // A relative data source would be found from the working folder, which names no
+    // particular database.
+    if (!path.isEmpty() && !QDir::isAbsolutePath(path))
+        failInvalidPath(path);
+    try {
+        return readDatabaseFile(path, [&](auto start) { refuseOtherFormats(start, path); });
+    } catch (const DatabaseFileError& error) {
+        switch (error.problem()) {
+        case DatabaseFileProblem::NotFound:
+            fail(QStringLiteral("找不到文件“%1”").arg(path));
+        case DatabaseFileProblem::InvalidPath:
+            failInvalidPath(path);
+        case DatabaseFileProblem::NoAccess:
+            fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
+        case DatabaseFileProblem::Unreadable:
+            fail(QStringLiteral("无法读取文件“%1”").arg(path));
+        case DatabaseFileProblem::NotADatabase:
+            break;
+        }
+        failDamaged(path);
+    }
 }
 
 struct TableDeleter {
@@ -69,8 +110,10 @@ struct TableDeleter {
 
 } // namespace
 
-JetDatabase::JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes)
-    : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)) {}
+JetDatabase::JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
+                         std::uint32_t dbKey)
+    : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)),
+      pages_(std::make_unique<namedb::jet::PageSource>(bytes_, dbKey)) {}
 
 JetDatabase::~JetDatabase() {
     if (handle_)
@@ -86,46 +129,21 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
         fail(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
     const QString path = pairs.value(QStringLiteral("data source"));
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        if (!path.isEmpty() && !info.absoluteDir().exists())
-            fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
-        fail(QStringLiteral("找不到文件“%1”").arg(path));
-    }
-    if (!info.isFile())
-        failDamaged(path);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("无法读取文件“%1”").arg(path));
-    file.close();
-    std::vector<std::uint8_t> bytes(content.begin(), content.end());
+    std::vector<std::uint8_t> bytes = readFile(path);
 
     const auto header = namedb::jet::decodeHeader(bytes);
-    switch (header.format) {
-    case namedb::jet::FileFormat::NotJet:
-        failDamaged(path);
-    case namedb::jet::FileFormat::Jet3:
-    case namedb::jet::FileFormat::Ace:
-        fail(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
-    case namedb::jet::FileFormat::Jet4:
-        break;
-    }
     if (namedb::jet::findStructuralDamage(bytes))
         failDamaged(path);
     // A file without a password opens whatever the description holds, as the engine does.
     if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
         fail(QStringLiteral("密码无效"), kInvalidPassword);
 
-    std::unique_ptr<JetDatabase> database(new JetDatabase(lib, path, std::move(bytes)));
+    std::unique_ptr<JetDatabase> database(
+        new JetDatabase(lib, path, std::move(bytes), header.dbKey));
     database->handle_ =
         lib.open_buffer(database->bytes_.data(), database->bytes_.size(), MDB_NOFLAGS);
     if (!database->handle_)
         failDamaged(path);
-    lib.set_bind_size(database->handle_, kBindSize);
     failIfPassed(deadline, connectTimeout);
     if (!lib.read_catalog(database->handle_, MDB_TABLE))
         failDamaged(path);
@@ -163,24 +181,42 @@ RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds 
 
     RecordSet result;
     const unsigned columnCount = table->num_cols;
-    std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(kBindSize + 1, '\0'));
+    std::vector<std::vector<char>> buffers(columnCount);
     std::vector<int> lengths(columnCount, 0);
     std::vector<const MdbColumn*> columns(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
         columns[c] = column;
         result.fieldNames.append(QString::fromUtf8(column->name));
+        if (decodedByUs(*column))
+            continue;
+        buffers[c].assign(kBindSize + 1, '\0');
         lib_.bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
     }
     while (lib_.fetch_row(table.get())) {
         std::vector<QString> row;
         row.reserve(columnCount);
         for (unsigned c = 0; c < columnCount; ++c)
-            row.push_back(columnText(*handle_, *columns[c], buffers[c]));
+            row.push_back(columnText(*columns[c], buffers[c]));
         result.rows.push_back(std::move(row));
         failIfPassed(deadline, queryTimeout);
     }
     return result;
+}
+
+QString JetDatabase::columnText(const MdbColumn& column, const std::vector<char>& bound) {
+    if (!decodedByUs(column))
+        return QString::fromUtf8(bound.data(),
+                                 static_cast<qsizetype>(::strnlen(bound.data(), kBindSize)));
+    const auto stored = storedValue(*handle_, column);
+    if (stored.empty())
+        return {};
+    if (column.col_type == MDB_TEXT)
+        return decodeJetText(stored);
+    const auto data = namedb::jet::readLongValue(*pages_, stored);
+    if (!data)
+        failDamaged(path_);
+    return decodeJetText(*data);
 }
 
 } // namespace ename

@@ -2,6 +2,7 @@
 
 // Our stand-in for the Jet provider: an open, read-only name database file.
 
+#include "jet_page_source.h"
 #include "libmdb.h"
 #include "record_set.h"
 
@@ -31,11 +32,16 @@ public:
     QStringList tableNames();
 
 private:
-    JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes);
+    JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
+                std::uint32_t dbKey);
+    // The text of the current row's value of column; bound is the buffer libmdb converted it
+    // into, for the types it converts.
+    QString columnText(const MdbColumn& column, const std::vector<char>& bound);
 
     const LibMdb& lib_;
     QString path_;
-    std::vector<std::uint8_t> bytes_; // libmdb reads this copy, never the file
+    std::vector<std::uint8_t> bytes_;                // libmdb reads this copy, never the file
+    std::unique_ptr<namedb::jet::PageSource> pages_; // the long values' pages, over bytes_
     // Definition pages of tables that passed the structural check. The copy never changes,
     // so a table checked at the connect need not be checked again at every query.
     std::set<unsigned long> soundTables_; // as libmdb numbers them

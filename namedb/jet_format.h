@@ -9,6 +9,9 @@
 namespace namedb::jet {
 
 inline constexpr std::size_t kPageSize = 4096;
+// Jet 4.0 databases end at 2 GB: the engine refuses to grow a file past it. A larger file
+// is no database of this format, however it starts.
+inline constexpr std::uint64_t kMaxFileSize = std::uint64_t{2} << 30;
 
 enum PageType : std::uint8_t {
     kPageDatabaseDefinition = 0x00,

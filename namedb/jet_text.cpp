@@ -1,7 +1,5 @@
 #include "jet_text.h"
 
-#include "jet_format.h"
-
 namespace ename {
 
 QString decodeJetText(std::span<const std::uint8_t> stored) {
@@ -29,13 +27,6 @@ QString decodeJetText(std::span<const std::uint8_t> stored) {
         }
     }
     return text;
-}
-
-std::optional<QString> decodeInlineMemo(std::span<const std::uint8_t> stored) {
-    using namedb::jet::kLongValueHeaderSize;
-    if (stored.size() < kLongValueHeaderSize || stored[3] != namedb::jet::kLongValueInline)
-        return std::nullopt;
-    return decodeJetText(stored.subspan(kLongValueHeaderSize));
 }
 
 } // namespace ename

@@ -5,15 +5,10 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace ename {
 
 QString decodeJetText(std::span<const std::uint8_t> stored);
-
-// The text of a Memo value kept inside its row (12-byte header, then the text); nullopt when
-// the value lives on long-value pages.
-std::optional<QString> decodeInlineMemo(std::span<const std::uint8_t> stored);
 
 } // namespace ename

@@ -41,7 +41,6 @@ LibMdb load() {
     resolve(handle, "mdb_bind_column", lib.bind_column);
     resolve(handle, "mdb_fetch_row", lib.fetch_row);
     resolve(handle, "mdb_free_tabledef", lib.free_tabledef);
-    resolve(handle, "mdb_set_bind_size", lib.set_bind_size);
     return lib;
 }
 

@@ -19,7 +19,6 @@ struct LibMdb {
     decltype(&::mdb_bind_column) bind_column = nullptr;
     decltype(&::mdb_fetch_row) fetch_row = nullptr;
     decltype(&::mdb_free_tabledef) free_tabledef = nullptr;
-    decltype(&::mdb_set_bind_size) set_bind_size = nullptr;
 
     // The loaded library, loading it on first use. Throws EOleException when it cannot be
     // loaded or lacks a function; the process keeps it loaded until it ends.

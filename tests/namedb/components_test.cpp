@@ -6,10 +6,16 @@
 #include "name_database_fixture.h"
 
 #include <QDir>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +37,18 @@ QString openFailure(const QString& description,
         return e.message();
     }
     return {};
+}
+
+// A listening Unix socket at path; it stays there as a socket file after the descriptor closes.
+void bindSocketAt(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
 }
 
 std::string readBytes(const fs::path& path) {
@@ -303,6 +321,112 @@ TEST_F(Provider, ReadsTextBeyondTheBasicPlaneAndBothTextForms) {
     c.query.MoveBy(1);
     EXPECT_EQ(c.query.FieldText("name"), "ab");
     EXPECT_EQ(c.query.FieldText("mean"), QString::fromStdString(longMeaning));
+}
+
+TEST_F(Provider, ReadsEveryMemoWholeHoweverLong) {
+    // Memo values kept in the row, in one long-value row and in chains of them, in both text
+    // forms and beyond the basic plane; libmdb alone cut them at its bind size.
+    struct Case {
+        const char* what;
+        std::string meaning;
+    };
+    std::string beyondPlane;
+    for (int i = 0; i < 70'000; ++i)
+        beyondPlane += "𠮷";
+    std::string mixed;
+    for (int i = 0; i < 30'000; ++i)
+        mixed += "Zoë 李 ";
+    const Case cases[] = {
+        {"kept in the row", "short"},
+        {"one long-value row", std::string(2000, 'y')},
+        {"a chain, one-byte form", std::string(300'000, 'm')},
+        {"a chain beyond the basic plane", beyondPlane},
+        {"a chain of mixed text", mixed},
+    };
+    namedb::jet::Table table{"enamem",
+                             {{"name", namedb::jet::ColumnType::Text},
+                              {"language", namedb::jet::ColumnType::Text},
+                              {"mean", namedb::jet::ColumnType::Memo}},
+                             {}};
+    for (const auto& c : cases)
+        table.rows.push_back({std::string(c.what), std::string("x"), c.meaning});
+    for (const std::uint32_t dbKey : {0u, 0x1234ABCDu}) {
+        fs::create_directories(program.folder() / "config");
+        const auto bytes =
+            namedb::jet::writeDatabase({table}, {ProgramFolder::kPassword, dbKey, 45000.0});
+        std::ofstream(program.databaseFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        Components c(description());
+        c.query.SQL().Add("select * from enamem;");
+        c.query.Open();
+        for (const auto& expected : cases) {
+            EXPECT_EQ(c.query.FieldText("name").toStdString(), expected.what);
+            const QString mean = c.query.FieldText("mean");
+            EXPECT_EQ(mean.size(), QString::fromStdString(expected.meaning).size())
+                << expected.what << ", key " << dbKey;
+            EXPECT_TRUE(mean == QString::fromStdString(expected.meaning))
+                << expected.what << ", key " << dbKey;
+            c.query.MoveBy(1);
+        }
+    }
+}
+
+TEST_F(Provider, RefusesWhatIsNoRegularFileOfADatabasesSizeWithoutReadingIt) {
+    // Each case puts something other than a database file at config/ename.dat. A FIFO or a
+    // device would hold a reader that opens it blocking; a file of many gigabytes would take
+    // all memory before anything looked at it.
+    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 3)},
+                                                 {ProgramFolder::kPassword, 0, 45000.0});
+    const auto writeGoodThenGrow = [&](std::uintmax_t size) {
+        return [&good, size](const fs::path& file) {
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(good.data()),
+                       static_cast<std::streamsize>(good.size()));
+            fs::resize_file(file, size);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a socket", [](const fs::path& file) { bindSocketAt(file); }},
+        {"/dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"/dev/null", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }},
+        {"a database grown past 2 GB", writeGoodThenGrow((std::uintmax_t{2} << 30) + 4096)},
+        {"a database grown to 4 GB", writeGoodThenGrow(std::uintmax_t{4} << 30)},
+        {"a database grown to 64 GB", writeGoodThenGrow(std::uintmax_t{64} << 30)},
+        {"1 GB of zeros",
+         [](const fs::path& file) {
+             std::ofstream{file};
+             fs::resize_file(file, std::uintmax_t{1} << 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(program.folder() / "config");
+        fs::create_directories(program.folder() / "config");
+        c.make(program.databaseFile());
+        EXPECT_EQ(openFailure(description()).toStdString(),
+                  ("“" + path() + "”不是有效的数据库文件").toStdString())
+            << c.what;
+    }
+}
+
+TEST_F(Provider, NeverFindsADataSourceFromTheWorkingFolder) {
+    // A relative data source would name whatever database the working folder holds.
+    program.writeDatabase({nameTable("enamem", 3)});
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(program.folder().string())));
+    for (const QString relative : {"./config/ename.dat", "config/ename.dat", "ename"}) {
+        const QString message =
+            openFailure(databaseDescription(relative, ProgramFolder::kPassword));
+        EXPECT_EQ(message.toStdString(),
+                  ("“" + relative + "”不是有效的路径。请确认路径名称拼写正确").toStdString());
+    }
+    QDir::setCurrent(saved);
 }
 
 TEST(Components, HaveTheirDesignerNamesAndDefaults) {

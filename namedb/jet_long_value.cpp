@@ -1,0 +1,65 @@
+#include "jet_long_value.h"
+
+#include "jet_format.h"
+#include "little_endian.h"
+
+#include <unordered_set>
+
+namespace namedb::jet {
+
+namespace {
+
+// The flags are the top bits of the header's first 32-bit word; the rest is the length.
+constexpr std::uint32_t kInlineFlag = std::uint32_t{kLongValueInline} << 24;
+constexpr std::uint32_t kSingleRowFlag = std::uint32_t{kLongValueSingleRow} << 24;
+constexpr std::uint32_t kFlagsMask = 0xFF000000u;
+constexpr std::size_t kPointerOffset = 4;
+constexpr std::size_t kChainLinkSize = 4;
+
+std::optional<std::span<const std::uint8_t>> rowAt(PageSource& pages, std::uint32_t pointer) {
+    const auto extent = pages.findRow(pointer >> 8, pointer & 0xFFu);
+    if (!extent)
+        return std::nullopt;
+    return pages.page(pointer >> 8).subspan(extent->start, extent->size());
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> readLongValue(PageSource& pages,
+                                                       std::span<const std::uint8_t> stored) {
+    if (stored.size() < kLongValueHeaderSize)
+        return std::nullopt;
+    const std::uint32_t word = readU32(stored, 0);
+    if (word & kInlineFlag) {
+        const auto data = stored.subspan(kLongValueHeaderSize);
+        return std::vector<std::uint8_t>(data.begin(), data.end());
+    }
+    const std::uint32_t pointer = readU32(stored, kPointerOffset);
+    if (word & kSingleRowFlag) {
+        const auto row = rowAt(pages, pointer);
+        if (!row)
+            return std::nullopt;
+        return std::vector<std::uint8_t>(row->begin(), row->end());
+    }
+    if (word & kFlagsMask)
+        return std::nullopt;
+
+    const std::size_t length = word;
+    std::vector<std::uint8_t> data;
+    std::unordered_set<std::uint32_t> visited;
+    for (std::uint32_t next = pointer; next != 0;) {
+        if (!visited.insert(next).second)
+            return std::nullopt;
+        const auto row = rowAt(pages, next);
+        if (!row || row->size() < kChainLinkSize)
+            return std::nullopt;
+        const auto piece = row->subspan(kChainLinkSize);
+        if (data.size() + piece.size() > length)
+            break;
+        data.insert(data.end(), piece.begin(), piece.end());
+        next = readU32(*row, 0);
+    }
+    return data;
+}
+
+} // namespace namedb::jet
