@@ -3,6 +3,7 @@
 #include "WindowPlacement.h"
 #include "application_title.h"
 #include "handler_boundary.h"
+#include "program_file.h"
 
 #include <QFont>
 #include <QIcon>
@@ -22,7 +23,7 @@ const QStringList kWindowFontStandIns = {
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), title_(applicationTitle(applicationFilePath())) {
+    : QApplication(argc, argv), title_(applicationTitle(programFileName())) {
     setApplicationName(title_);
     // Ties the windows to the installed ename.desktop where the desktop asks the program
     // itself (Wayland's app id, portals) instead of matching StartupWMClass.

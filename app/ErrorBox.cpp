@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "application_title.h"
 #include "error_text.h"
+#include "program_file.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,7 +33,7 @@ void cancelMouseModes() {
 
 void ErrorBox::show(const QString& message) {
     MessageBoxRequest request;
-    request.caption = applicationTitle(QCoreApplication::applicationFilePath());
+    request.caption = applicationTitle(programFileName());
     request.text = errorBoxText(message);
     request.icon = QMessageBox::Critical;
     request.buttons = QMessageBox::Ok;

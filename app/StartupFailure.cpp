@@ -2,8 +2,8 @@
 
 #include "error_text.h"
 #include "handler_boundary.h"
+#include "program_file.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -26,7 +26,7 @@ CodeLocation locate(const void* code) {
                           reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     }
     if (location.moduleFileName.isEmpty())
-        location.moduleFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        location.moduleFileName = programFileName();
     return location;
 }
 

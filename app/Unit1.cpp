@@ -3,9 +3,9 @@
 #include "ListBoxLines.h"
 #include "handler_boundary.h"
 #include "maker_web_page.h"
+#include "program_file.h"
 #include "ui_Unit1.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <connection_string.h>
 #include <database_password.h>
@@ -46,8 +46,11 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 void TForm1::FormCreate(QObject* /*Sender*/) {
     ComboBox1->appendItem(QStringLiteral("男"));
     ComboBox1->appendItem(QStringLiteral("女"));
+    // Without a path of its own file the program has no folder: the description then names
+    // the database by a relative path, which the provider refuses as an invalid path rather
+    // than look for it in the working folder.
     ADOConnection1->setConnectionString(ename::nameDatabaseDescription(
-        QCoreApplication::applicationFilePath(), namedb::buildDatabasePassword()));
+        ename::programFilePath().value_or(QString()), namedb::buildDatabasePassword()));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 #include <exceptions.h>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 namespace ename {
@@ -32,6 +33,8 @@ QString exceptionMessage(const std::exception_ptr& exception) {
         std::rethrow_exception(exception);
     } catch (const Exception& ours) {
         return ours.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("内存不足");
     } catch (const std::exception& standard) {
         return QString::fromUtf8(standard.what());
     } catch (...) {

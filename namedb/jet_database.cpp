@@ -9,6 +9,7 @@
 #include "jet_statement.h"
 #include "jet_structure_check.h"
 #include "jet_text.h"
+#include "memory_headroom.h"
 
 #include <QDir>
 #include <cstring>
@@ -140,6 +141,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
 
     std::unique_ptr<JetDatabase> database(
         new JetDatabase(lib, path, std::move(bytes), header.dbKey));
+    requireMemoryHeadroom();
     database->handle_ =
         lib.open_buffer(database->bytes_.data(), database->bytes_.size(), MDB_NOFLAGS);
     if (!database->handle_)
@@ -165,6 +167,7 @@ RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds 
     const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
+    requireMemoryHeadroom();
     std::unique_ptr<MdbTableDef, TableDeleter> table(
         lib_.read_table_by_name(handle_, name.data(), MDB_TABLE), TableDeleter{&lib_});
     if (!table)
@@ -226,6 +229,7 @@ namespace ename {
 QStringList JetDatabase::tableNames() {
     // System tables carry these flag bits; readers hide them the same way.
     constexpr unsigned long kSystemFlags = 0x80000002ul;
+    requireMemoryHeadroom();
     GPtrArray* catalog = lib_.read_catalog(handle_, MDB_TABLE);
     if (!catalog)
         failDamaged(path_);

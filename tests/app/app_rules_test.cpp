@@ -5,10 +5,14 @@
 #include <application_title.h>
 #include <error_text.h>
 #include <exceptions.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <handler_boundary.h>
 #include <maker_web_page.h>
+#include <optional>
+#include <program_file.h>
 #include <stdexcept>
+#include <temp_dir.h>
 
 namespace {
 
@@ -115,6 +119,7 @@ TEST(HandlerBoundary, ReadsMessageAndClassOfEveryKindOfException) {
               (Result{"中文消息", "Exception"}));
     EXPECT_EQ(messageAndClassOf(std::runtime_error("disk full")),
               (Result{"disk full", "runtime_error"}));
+    EXPECT_EQ(messageAndClassOf(std::bad_alloc()), (Result{"内存不足", "bad_alloc"}));
     EXPECT_EQ(messageAndClassOf(42), (Result{"Unknown exception", "int"}));
 }
 
@@ -144,3 +149,45 @@ TEST(MakerWebPage, IsTheFixedPageOnTheConfiguredHost) {
 }
 
 } // namespace
+
+TEST(ProgramFile, IsTheLinkedPathExactlyOrNone) {
+    // A path that is no UTF-8 text could only be named again approximately, and a
+    // near-miss name could be another folder's.
+    ename::test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string target; // empty: no link at all
+        std::optional<std::string> path;
+    };
+    const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+    std::string longest;
+    while (longest.size() < 4000)
+        longest += "/" + std::string(99, 'f');
+    const Case cases[] = {
+        {"plain", "/opt/ename/ename", "/opt/ename/ename"},
+        {"Chinese folder", "/home/用户/起英文名/ename", "/home/用户/起英文名/ename"},
+        {"blanks, quotes and ;", "/tmp/a b;'c\"/ename", "/tmp/a b;'c\"/ename"},
+        {"longer than the first buffer", deep, deep},
+        {"near the longest link", longest, longest},
+        {"GBK folder", "/home/\xc3\xfb\xd7\xd6/ename", std::nullopt},
+        {"a cut UTF-8 sequence", "/home/\xe8\xb5/ename", std::nullopt},
+        {"no link", "", std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto link = dir / ("link" + std::to_string(n++));
+        if (!c.target.empty())
+            std::filesystem::create_symlink(c.target, link);
+        const auto path = ename::filePathFromLink(link.c_str());
+        ASSERT_EQ(path.has_value(), c.path.has_value()) << c.what;
+        if (path) {
+            EXPECT_EQ(path->toStdString(), *c.path) << c.what;
+        }
+    }
+}
+
+TEST(ProgramFile, IsThisProgramsOwnFile) {
+    const auto path = ename::programFilePath();
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(std::filesystem::equivalent(path->toStdString(), "/proc/self/exe"));
+}

@@ -817,6 +817,10 @@ void MainWindowTest::showsWhateverAHandlerThrows_data() {
     QTest::newRow("standard exception")
         << std::function<void()>([] { throw std::runtime_error("bad_alloc-ish"); })
         << "bad_alloc-ish.";
+    QTest::newRow("out of memory")
+        << std::function<void()>([] { throw std::bad_alloc(); }) << "内存不足.";
+    QTest::newRow("out of memory in a container")
+        << std::function<void()>([] { throw std::bad_array_new_length(); }) << "内存不足.";
     QTest::newRow("not an exception class")
         << std::function<void()>([] { throw 42; }) << "Unknown exception.";
 }
