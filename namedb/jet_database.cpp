@@ -30,6 +30,8 @@ const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 // (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
 // far shorter. Its catalog reader needs at least this much for the objects' properties.
 constexpr std::size_t kBindSize = MDB_BIND_SIZE;
+// Rows read between two checks that libmdb can still have its memory.
+constexpr std::size_t kRowsPerHeadroomCheck = 64;
 // DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
 constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
 
@@ -203,6 +205,11 @@ RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds 
             row.push_back(columnText(*columns[c], buffers[c]));
         result.rows.push_back(std::move(row));
         failIfPassed(deadline, queryTimeout);
+        // The rows we keep may use up the headroom libmdb needs for the next one; a row takes
+        // a page at most; a long value, the only larger thing, is read by our own code, whose
+        // allocations fail with an exception.
+        if (result.rows.size() % kRowsPerHeadroomCheck == 0)
+            requireMemoryHeadroom();
     }
     return result;
 }

@@ -26,8 +26,10 @@
 #include <database_password.h>
 #include <error_text.h>
 #include <exceptions.h>
+#include <fstream>
 #include <handler_boundary.h>
 #include <memory>
+#include <sys/resource.h>
 
 using ename::test::ErrorBoxRecorder;
 using ename::test::NameDatabaseFolder;
@@ -106,6 +108,33 @@ private:
     QString previous_;
 };
 
+// The address space the process has mapped, in bytes: what a limit on it is counted against.
+std::size_t mappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A soft limit on the address space, as `ulimit -v` sets one, until it goes out of scope.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::size_t bytes) {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
 class ThrowingObject : public QObject {
 public:
     explicit ThrowingObject(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
@@ -152,6 +181,8 @@ private slots:
     void showsAMissingDatabaseAndWorksWhenItIsBack();
     void showsAMissingColumnWithAFullStop();
     void showsADamagedDatabaseAndStaysUsable();
+    void submitsOrSaysSoWhenMemoryRunsOut_data();
+    void submitsOrSaysSoWhenMemoryRunsOut();
     void showsWhateverAHandlerThrows_data();
     void showsWhateverAHandlerThrows();
     void catchesWhatReachesTheEventLoop();
@@ -797,6 +828,54 @@ void MainWindowTest::showsADamagedDatabaseAndStaysUsable() {
     window.submit();
     QCOMPARE(boxes.boxes().size(), size_t(1));
     QCOMPARE(window.form->ListBox1->count(), 30);
+}
+
+void MainWindowTest::submitsOrSaysSoWhenMemoryRunsOut_data() {
+    QTest::addColumn<int>("headroomKiB");
+    QTest::addColumn<bool>("connected");
+    // Fine steps where a submit's own needs lie, so that every allocation of it, ours and the
+    // reader library's, is the one that fails in some case.
+    for (const int kib : {0, 64, 128, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144, 8192,
+                          12288, 16384, 32768})
+        for (const bool connected : {false, true})
+            QTest::addRow("%d KiB%s", kib, connected ? ", connected" : "") << kib << connected;
+}
+
+void MainWindowTest::submitsOrSaysSoWhenMemoryRunsOut() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer maps far more than any limit would leave");
+#endif
+    QFETCH(int, headroomKiB);
+    QFETCH(bool, connected);
+    ShownWindow window;
+    window.folder.write(ename::test::maleAndFemaleTables(800));
+    const int submitsBefore = connected ? 1 : 0;
+    const QStringList expected = window.folder.pickedLines(QStringLiteral("男"), submitsBefore + 1);
+    ErrorBoxRecorder boxes;
+    if (connected)
+        window.submit();
+    {
+        const AddressSpaceLimit limit(mappedBytes() + std::size_t(headroomKiB) * 1024);
+        window.submit();
+    }
+    // Alive, and either the names or the box that says why not.
+    if (boxes.boxes().empty()) {
+        QCOMPARE(window.lines(), expected);
+    } else {
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes().front().text, QStringLiteral("内存不足."));
+    }
+    // And usable once memory is back: ten whole picks (a failed submit may have moved the
+    // walk's source on, so which ten is not fixed).
+    window.submit();
+    const QStringList lines = window.lines();
+    QCOMPARE(lines.size(), 30);
+    for (qsizetype pick = 0; pick < 10; ++pick) {
+        const QString row = lines[3 * pick].mid(4);
+        QCOMPARE(lines[3 * pick], "Name" + row);
+        QCOMPARE(lines[3 * pick + 1], "起源：Lang" + row);
+        QCOMPARE(lines[3 * pick + 2], "解释：Mean" + row);
+    }
 }
 
 void MainWindowTest::showsWhateverAHandlerThrows_data() {
