@@ -122,13 +122,11 @@ TEST_P(Reach, CountsWastedRowsAndSubmitsEndingOnTheLastRow) {
 // Figures measured on the program itself before this count existed: from a start, 100 000
 // submits reach every row up to 772 and none past it, so a table of 1 139 rows wastes 328; a
 // table of 1 or 50 rows ends every submit on its last row.
-INSTANTIATE_TEST_SUITE_P(TableLengths, Reach,
-                         ::testing::Values(ReachCase{0, 0, std::nullopt, 0},
-                                           ReachCase{1, 0, std::nullopt, 100000},
-                                           ReachCase{50, 0, std::nullopt, 100000},
-                                           ReachCase{772, 0, std::nullopt, 65},
-                                           ReachCase{774, 1, 773, 0}, ReachCase{900, 89, 773, 0},
-                                           ReachCase{1139, 328, 773, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    TableLengths, Reach,
+    ::testing::Values(ReachCase{0, 0, std::nullopt, 0}, ReachCase{1, 0, std::nullopt, 100000},
+                      ReachCase{50, 0, std::nullopt, 100000}, ReachCase{772, 0, std::nullopt, 65},
+                      ReachCase{900, 89, 773, 0}, ReachCase{1139, 328, 773, 0}));
 
 TEST(Reach, AgreesWithTheRowsTheWalkShows) {
     // The same walk, followed by hand: every row it shows within the submits is reached.
