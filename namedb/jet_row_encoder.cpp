@@ -1,5 +1,6 @@
 #include "jet_row_encoder.h"
 
+#include "jet_object_name.h"
 #include "little_endian.h"
 #include "unicode.h"
 
@@ -13,8 +14,6 @@ namespace namedb::jet {
 
 namespace {
 
-// Column and table names: the format allows 64 characters.
-constexpr std::size_t kMaxNameChars = 64;
 // Longer Memo values go to LVAL pages so that rows stay small.
 constexpr std::size_t kMaxInlineLongValue = 1024;
 // The one-byte text form is only worth it, and only used by the engine, for this range.
@@ -43,9 +42,7 @@ void append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes)
 } // namespace
 
 TableLayout layoutTable(const std::string& tableName, const std::vector<Column>& columns) {
-    const auto nameLength = utf8ToUtf16(tableName);
-    if (tableName.empty() || !nameLength || nameLength->size() > kMaxNameChars)
-        throw JetWriteError("invalid table name '" + tableName + "'");
+    checkTableName(tableName);
     if (columns.empty())
         throw JetWriteError("table " + tableName + " has no columns");
     if (columns.size() > 255)
@@ -58,10 +55,7 @@ TableLayout layoutTable(const std::string& tableName, const std::vector<Column>&
     std::size_t fixedOffset = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
-        const auto columnName = utf8ToUtf16(column.name);
-        if (column.name.empty() || !columnName || columnName->size() > kMaxNameChars)
-            throw JetWriteError("table " + tableName + ": invalid column name '" + column.name +
-                                "'");
+        checkColumnName(tableName, column.name);
         const std::string folded = asciiLower(column.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("table " + tableName + ": duplicate column " + column.name);

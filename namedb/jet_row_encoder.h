@@ -29,7 +29,8 @@ struct TableLayout {
     std::size_t varColumnCount = 0;
 };
 
-// Throws JetWriteError for an empty, duplicate (ignoring case) or over-long column name.
+// Throws JetNameError for a name checkTableName or checkColumnName refuses, JetWriteError for
+// a duplicate column name (ignoring case).
 TableLayout layoutTable(const std::string& tableName, const std::vector<Column>& columns);
 
 // Collects long values on LVAL pages that will be numbered from firstPage on.

@@ -2,20 +2,16 @@
 
 #include "jet_data_page.h"
 #include "jet_header.h"
+#include "jet_object_name.h"
 #include "jet_row_encoder.h"
 #include "jet_table_definition.h"
 #include "little_endian.h"
 #include "rc4.h"
+#include "replacing_file.h"
 #include "unicode.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace namedb::jet {
 
@@ -96,18 +92,6 @@ void appendPages(std::vector<Page>& file, std::vector<Page> pages) {
                 std::make_move_iterator(pages.end()));
 }
 
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-[[noreturn]] void throwErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
 } // namespace
 
 std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
@@ -122,6 +106,7 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
 
     std::vector<std::string> seen{"msysobjects"};
     for (const Table& table : tables) {
+        checkTableName(table.name);
         const std::string folded = asciiLower(table.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("duplicate table name " + table.name);
@@ -227,44 +212,9 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
 void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
                        const WriteSettings& settings) {
     const auto bytes = writeDatabase(tables, settings);
-    std::string temporary = path.string() + ".XXXXXX";
-    FileDescriptor file;
-    file.fd = ::mkstemp(temporary.data());
-    if (file.fd < 0)
-        throwErrno("cannot create a temporary file beside " + path.string());
-    bool renamed = false;
-    struct RemoveUnlessRenamed {
-        const std::string& name;
-        const bool& renamed;
-        ~RemoveUnlessRenamed() {
-            if (!renamed)
-                ::unlink(name.c_str());
-        }
-    } cleanup{temporary, renamed};
-
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno("cannot write " + temporary);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; a database is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(file.fd, 0666 & ~mask) != 0 || ::fsync(file.fd) != 0)
-        throwErrno("cannot finish " + temporary);
-    if (::close(file.fd) != 0) {
-        file.fd = -1;
-        throwErrno("cannot close " + temporary);
-    }
-    file.fd = -1;
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        throwErrno("cannot rename " + temporary + " to " + path.string());
-    renamed = true;
+    ReplacingFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace namedb::jet

@@ -46,11 +46,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A table or column name the readers could not give back as written: empty, too long, not
+// UTF-8, a control character, or (in a table name) the "]" that ends a bracketed name in a
+// statement. The message shows the name with its control characters escaped.
+class JetNameError : public JetWriteError {
+public:
+    using JetWriteError::JetWriteError;
+};
+
 std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
                                         const WriteSettings& settings);
 
-// Writes to a temporary file beside path and renames it into place, so that a failure never
-// leaves a partial database behind.
+// Writes through a ReplacingFile, so that a failure never leaves a partial database behind and
+// an existing file keeps its permission bits.
 void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
                        const WriteSettings& settings);
 

@@ -1,13 +1,16 @@
 #include "build_command.h"
 
+#include "interrupts_held.h"
 #include "jet_writer.h"
 #include "password_source.h"
+#include "remove_on_interrupt.h"
+#include "replacing_file.h"
 #include "table_from_tsv.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
+#include <optional>
 
 namespace enamedb {
 
@@ -46,11 +49,25 @@ int runBuild(const CommandLine& commandLine) {
     namedb::jet::WriteSettings settings;
     settings.creationDate = creationDate();
     settings.password = readPassword(commandLine.option("password-file"));
+    if (settings.password.empty())
+        throw PasswordSourceError("the password is empty; a database needs one of 1 to " +
+                                  std::to_string(kMaxPasswordChars) + " characters");
+
+    // The output is opened first, so that a folder we cannot write to is told before the inputs
+    // are read and encoded; from then on an interrupt must not leave its temporary file behind.
+    RemoveOnInterrupt removeOnInterrupt;
+    std::optional<namedb::ReplacingFile> out;
+    {
+        const InterruptsHeld held;
+        out.emplace(output);
+        removeOnInterrupt.watch(out->temporaryPath());
+    }
 
     std::vector<namedb::jet::Table> tables;
     for (const auto& [tableName, file] : sources)
         tables.push_back(tableFromTsv(tableName, readTsvFile(file), file));
-    namedb::jet::writeDatabaseFile(output, tables, settings);
+    out->write(namedb::jet::writeDatabase(tables, settings));
+    out->commit();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     } catch (const enamedb::UsageError& error) {
         std::cerr << "enamedb: " << error.what() << "\n" << kUsage;
         return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "enamedb: out of memory\n";
+        return kExitError;
     } catch (const ename::Exception& error) {
         std::cerr << "enamedb: " << error.what() << "\n";
         return kExitError;

@@ -1,29 +1,93 @@
 #include "password_source.h"
 
 #include "database_password.h"
+#include "file_descriptor.h"
+#include "unicode.h"
 
-#include <fstream>
-#include <iostream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace enamedb {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The first line only, so that a password typed at a terminal needs no end-of-file after it;
+// up to one byte more than allowed, so that an over-long line is told from a full one.
+std::string readFirstLine(int fd, const std::string& source) {
+    std::string bytes(kMaxPasswordFileBytes + 1, '\0');
+    std::size_t used = 0;
+    std::size_t lineEnd = std::string::npos;
+    while (used < bytes.size() && lineEnd == std::string::npos) {
+        const auto n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw PasswordSourceError("cannot read " + source + ": " + std::strerror(errno));
+        if (n == 0)
+            break;
+        lineEnd = bytes.find('\n', used);
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(lineEnd == std::string::npos ? used : lineEnd + 1);
+    if (bytes.size() > kMaxPasswordFileBytes)
+        throw PasswordSourceError("cannot read " + source + ": its first line holds more than " +
+                                  std::to_string(kMaxPasswordFileBytes) + " bytes");
+    return bytes;
+}
+
+std::string readPasswordFile(const std::string& path) {
+    const std::string source = "the password file";
+    // Not blocking, so that a FIFO is refused rather than waited on.
+    const namedb::FileDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.isOpen())
+        throw PasswordSourceError("cannot read " + source + ": it cannot be opened (" +
+                                  std::strerror(errno) + ")");
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throw PasswordSourceError("cannot read " + source + ": " + std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        throw PasswordSourceError("cannot read " + source + ": it is not a regular file");
+    return readFirstLine(file.get(), source);
+}
+
+std::string firstLine(std::string text) {
+    if (text.starts_with(kByteOrderMark))
+        text.erase(0, kByteOrderMark.size());
+    if (const auto lineBreak = text.find('\n'); lineBreak != std::string::npos)
+        text.resize(lineBreak);
+    if (text.ends_with('\r'))
+        text.pop_back();
+    return text;
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+} // namespace
 
 std::string readPassword(const std::optional<std::string>& passwordFile) {
     if (!passwordFile)
         return std::string(namedb::buildDatabasePassword());
-    std::string line;
-    if (*passwordFile == "-") {
-        std::getline(std::cin, line);
-        if (std::cin.bad())
-            throw PasswordSourceError("cannot read the password from standard input");
-    } else {
-        std::ifstream in(*passwordFile, std::ios::binary);
-        if (!in)
-            throw PasswordSourceError("cannot read the password file " + *passwordFile);
-        std::getline(in, line);
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
+    const std::string password = firstLine(
+        *passwordFile == "-" ? readFirstLine(STDIN_FILENO, "the password from standard input")
+                             : readPasswordFile(*passwordFile));
+    if (!namedb::isValidUtf8(password))
+        throw PasswordSourceError("the password is not valid UTF-8");
+    if (characterCount(password) > kMaxPasswordChars)
+        throw PasswordSourceError("the password is longer than " +
+                                  std::to_string(kMaxPasswordChars) + " characters");
+    return password;
 }
 
 } // namespace enamedb

@@ -3,19 +3,30 @@
 // Where enamedb takes the database password from: a file, standard input, or the build's own
 // setting. Never from the command line, where other users of the machine could read it.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace enamedb {
 
+// No message names the password file: what was given as its path may be the password itself.
 class PasswordSourceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// passwordFile: a path, "-" for standard input, or nullopt for the build's setting. The file's
-// first line is the password, without its line break.
+// More than any password line needs; a bound, so that /dev/zero on standard input ends.
+inline constexpr std::size_t kMaxPasswordFileBytes = 4096;
+// Jet 4.0 keeps at most 20 characters; a longer password can never open a database.
+inline constexpr std::size_t kMaxPasswordChars = 20;
+
+// passwordFile: a path to a regular file, "-" for standard input, or nullopt for the build's
+// setting. The password is the first line, read up to its line break and no further, without a
+// leading UTF-8 byte order mark and without the line break (LF or CR LF); it may be empty, which
+// opens a database without a password. Throws PasswordSourceError for a file that is not a
+// regular file or cannot be opened or read, a first line of more than kMaxPasswordFileBytes, or
+// a password that is not UTF-8 or longer than kMaxPasswordChars characters.
 std::string readPassword(const std::optional<std::string>& passwordFile);
 
 } // namespace enamedb

@@ -1,6 +1,7 @@
 #include "read_commands.h"
 
 #include "database_session.h"
+#include "jet_object_name.h"
 #include "line_list.h"
 #include "name_picker.h"
 #include "tsv.h"
@@ -30,7 +31,7 @@ const std::string& requireFile(const CommandLine& commandLine, std::size_t posit
 int runTables(const CommandLine& commandLine, std::ostream& out) {
     DatabaseSession session(requireFile(commandLine, 1), commandLine);
     for (const auto& name : session.connection.GetTableNames())
-        out << name.toStdString() << '\n';
+        out << namedb::jet::printableName(name.toStdString()) << '\n';
     return 0;
 }
 

@@ -6,7 +6,8 @@
 
 namespace enamedb {
 
-// enamedb tables FILE: the user tables, one per line.
+// enamedb tables FILE: the user tables, one per line, whatever a name holds: control characters
+// and backslashes escaped as printableName does.
 int runTables(const CommandLine& commandLine, std::ostream& out);
 
 // enamedb dump FILE TABLE: the table as TSV, in the reader's order and the picker's text form.

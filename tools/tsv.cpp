@@ -1,10 +1,14 @@
 #include "tsv.h"
 
+#include "file_descriptor.h"
 #include "unicode.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace enamedb {
 
@@ -104,14 +108,34 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName) {
 }
 
 TsvFile readTsvFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TsvError(path.string() + ": cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw TsvError(path.string() + ": cannot be read");
-    return parseTsv(content.str(), path.string());
+    const std::string name = path.string();
+    const auto cannotRead = [&] {
+        return TsvError("cannot read " + name + ": " + std::strerror(errno));
+    };
+    // Any readable file but a folder: a pipe such as the shell's <(...) is fine.
+    const namedb::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen())
+        throw cannotRead();
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throw cannotRead();
+    if (S_ISDIR(status.st_mode))
+        throw TsvError(name + ": is a folder, not a TSV file");
+    std::string content;
+    if (S_ISREG(status.st_mode))
+        content.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[65536];
+    while (true) {
+        const auto n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw cannotRead();
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return parseTsv(content, name);
 }
 
 std::string escapeTsvField(std::string_view value) {

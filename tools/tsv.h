@@ -28,7 +28,8 @@ struct TsvFile {
     std::vector<TsvRecord> records;
 };
 
-// Every record must have as many fields as the header.
+// Every record must have as many fields as the header. A folder, or a file that cannot be opened
+// or read, is a TsvError that says so.
 TsvFile readTsvFile(const std::filesystem::path& path);
 TsvFile parseTsv(std::string_view text, const std::string& sourceName);
 

@@ -86,7 +86,9 @@ struct RoundTrip {
     std::uint32_t dbKey;
 };
 // Test names show the case's name only, never its password.
-void PrintTo(const RoundTrip& roundTrip, std::ostream* out) { *out << roundTrip.what; }
+void PrintTo(const RoundTrip& roundTrip, std::ostream* out) {
+    *out << roundTrip.what;
+}
 
 class WriterRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -174,6 +176,52 @@ TEST(Writer, RefusesWhatTheFormatCannotHold) {
     };
     for (const auto& c : cases)
         EXPECT_THROW(writeDatabase(c.tables, {c.password, 0, 1.0}), JetWriteError) << c.what;
+}
+
+// enamedb reads a table as "select * from [NAME];" and prints one name a line; a name that
+// cannot come back that way is refused when written, with a message that stays on one line.
+TEST(Writer, RefusesNamesTheReadersCannotGiveBack) {
+    struct Case {
+        const char* what;
+        std::string table;
+        std::string column;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"NUL in a column name", "T", std::string("na\0me", 5), "U+0000"},
+        {"line break in a column name", "T", "na\nme", "U+000A"},
+        {"escape in a column name", "T", "na\x1bme", "U+001B"},
+        {"DEL in a column name", "T", "na\x7fme", "U+007F"},
+        {"NUL in a table name", std::string("T\0x", 3), "c", "U+0000"},
+        {"line break in a table name", "T\nx", "c", "U+000A"},
+        {"carriage return in a table name", "T\rx", "c", "U+000D"},
+        {"tab in a table name", "T\tx", "c", "U+0009"},
+        {"unit separator in a table name", "T\x1f", "c", "U+001F"},
+        {"closing bracket in a table name", "T]x", "c", "cannot hold \"]\""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Table> tables{{c.table, {{c.column, ColumnType::Text}}, {}}};
+        try {
+            writeDatabase(tables, {});
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const JetNameError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+            for (const char control : std::string("\0\n\r\t\x1b\x1f\x7f", 7))
+                EXPECT_EQ(message.find(control), std::string::npos) << c.what << ": " << message;
+        }
+    }
+}
+
+TEST(Writer, KeepsNamesWithBracketsSpacesAndOtherScripts) {
+    TempDir dir;
+    const auto file = dir / "db.dat";
+    const std::vector<Table> tables{
+        {"[Names 2", {{"col ] x", ColumnType::Text}, {"名字", ColumnType::Text}}, {}}};
+    writeDatabaseFile(file, tables, {});
+    EXPECT_EQ(runProcess({"mdb-tables", "-1", file.string()}).out, "[Names 2\n");
+    EXPECT_EQ(mdbExport(file, "[Names 2"),
+              (std::vector<std::vector<std::string>>{{"col ] x", "名字"}}));
 }
 
 TEST(Writer, FailedWriteLeavesNothingBehind) {

@@ -1,14 +1,26 @@
 // enamedb build, run as a user runs it.
 
 #include "database_fixture.h"
+#include "file_descriptor.h"
 #include "jet_header.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "text_files.h"
+#include "unicode.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -34,7 +46,13 @@ std::string passwordOf(const std::filesystem::path& path) {
 class EnamedbBuild : public ::testing::Test {
 protected:
     TempDir dir;
+    TempDir secrets; // apart from dir, whose files some tests count
     std::filesystem::path out() const { return dir / "out.dat"; }
+    std::filesystem::path passwordFile(const std::string& content = "pw1\n") const {
+        const auto file = secrets / "pw";
+        writeText(file, content);
+        return file;
+    }
     ename::test::ProcessResult build(std::vector<std::string> args, const std::string& input = {},
                                      std::map<std::string, std::string> env = {}) {
         args.insert(args.begin(), {enamedbPath(), "build"});
@@ -105,7 +123,8 @@ TEST_P(EnamedbBuildRefuses, NamesFileAndLineAndLeavesNoOutput) {
     const auto tsv = dir / "bad.tsv";
     writeText(tsv, GetParam().tsv);
     writeText(out(), "previous content");
-    const auto r = build({out().string(), "t=" + tsv.string(), "--password-file=/dev/null"});
+    const auto r =
+        build({out().string(), "t=" + tsv.string(), "--password-file=" + passwordFile().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(tsv.string() + GetParam().messagePart), std::string::npos) << r.err;
     EXPECT_EQ(readText(out()), "previous content");
@@ -137,5 +156,388 @@ TEST_F(EnamedbBuild, UsageErrorsExitWithTwo) {
         EXPECT_EQ(build(args).exitCode, 2) << args.back();
     EXPECT_EQ(runProcess({enamedbPath(), "frobnicate"}).exitCode, 2);
 }
+
+// How a password reaches the tool in a case of the tables below.
+enum class Given { File, StandardInput, Folder, Fifo, DevZero, MissingFile };
+
+struct RefusedPassword {
+    const char* what;
+    Given given;
+    std::string content; // the file's, the FIFO's or standard input's
+    std::string reason;  // the part of the message that says what is wrong
+    // An empty password opens an unprotected file, so the read commands take it.
+    bool readCommandsRefuse;
+};
+void PrintTo(const RefusedPassword& input, std::ostream* out) {
+    *out << input.what;
+}
+
+class EnamedbRefusesPassword : public EnamedbBuild,
+                               public ::testing::WithParamInterface<RefusedPassword> {};
+
+// Whatever is wrong with the password file, the message never repeats the option's text: a
+// password typed in place of the path would be shown.
+TEST_P(EnamedbRefusesPassword, BuildRefusesAndTheReadCommandsReadByTheSameRules) {
+    const auto& c = GetParam();
+    writeText(dir / "t.tsv", "name\nA\n");
+    const auto database = dir / "db.dat";
+    ASSERT_EQ(build({"--password-file", passwordFile().string(), database.string(),
+                     "t=" + (dir / "t.tsv").string()})
+                  .exitCode,
+              0);
+
+    const auto typed = secrets / "s3cret-typed-as-path";
+    std::string argument = typed.string();
+    std::string input;
+    namedb::FileDescriptor fifo;
+    switch (c.given) {
+    case Given::File:
+        writeText(typed, c.content);
+        break;
+    case Given::StandardInput:
+        argument = "-";
+        input = c.content;
+        break;
+    case Given::Folder:
+        std::filesystem::create_directory(typed);
+        break;
+    case Given::Fifo:
+        ASSERT_EQ(::mkfifo(typed.c_str(), 0600), 0);
+        // Held open for reading and writing, so that neither side waits for the other.
+        fifo = namedb::FileDescriptor(::open(typed.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_TRUE(fifo.isOpen());
+        break;
+    case Given::DevZero:
+        argument = "/dev/zero";
+        break;
+    case Given::MissingFile:
+        break;
+    }
+    const auto run = [&](std::vector<std::string> args) {
+        if (fifo.isOpen()) {
+            EXPECT_EQ(::write(fifo.get(), c.content.data(), c.content.size()),
+                      static_cast<ssize_t>(c.content.size()));
+        }
+        args.insert(args.begin() + 1, {"--password-file", argument});
+        args.insert(args.begin(), enamedbPath());
+        return runProcess(args, input);
+    };
+
+    const auto refused = run({"build", out().string(), "t=" + (dir / "t.tsv").string()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_NE(refused.err.find(c.reason), std::string::npos) << refused.err;
+    if (argument != "-") {
+        EXPECT_EQ(refused.err.find(argument), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out()));
+
+    if (!c.readCommandsRefuse)
+        return;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"tables", database.string()},
+          std::vector<std::string>{"dump", database.string(), "t"},
+          std::vector<std::string>{"pick", database.string()}}) {
+        const auto r = run(command);
+        EXPECT_EQ(r.exitCode, 1) << command[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << command[0] << ": " << r.err;
+        if (argument != "-") {
+            EXPECT_EQ(r.err.find(argument), std::string::npos) << command[0] << ": " << r.err;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnamedbRefusesPassword,
+    ::testing::Values(
+        RefusedPassword{"empty_standard_input", Given::StandardInput, "", "password is empty",
+                        false},
+        RefusedPassword{"empty_file", Given::File, "", "password is empty", false},
+        RefusedPassword{"only_a_line_break", Given::File, "\r\n", "password is empty", false},
+        RefusedPassword{"only_a_byte_order_mark", Given::File, "\xEF\xBB\xBF\n",
+                        "password is empty", false},
+        RefusedPassword{"folder", Given::Folder, "", "not a regular file", true},
+        RefusedPassword{"fifo", Given::Fifo, "pw1\n", "not a regular file", true},
+        RefusedPassword{"dev_zero", Given::DevZero, "", "not a regular file", true},
+        RefusedPassword{"missing_file", Given::MissingFile, "", "cannot be opened", true},
+        RefusedPassword{"file_over_4096_bytes", Given::File, std::string(5000, 'p') + "\n",
+                        "more than 4096 bytes", true},
+        RefusedPassword{"standard_input_over_4096_bytes", Given::StandardInput,
+                        std::string(5000, 'p'), "more than 4096 bytes", true},
+        // 21 characters, 63 bytes: characters count, not bytes.
+        RefusedPassword{"21_characters", Given::File,
+                        "密码密码密码密码密码密码密码密码密码密码密\n", "longer than 20 characters",
+                        true},
+        RefusedPassword{"invalid_utf8", Given::File, "pw\xFF\n", "not valid UTF-8", true}),
+    [](const auto& testParam) { return std::string(testParam.param.what); });
+
+struct AcceptedPassword {
+    const char* what;
+    std::string content;
+    std::string password; // what the database stores
+};
+void PrintTo(const AcceptedPassword& input, std::ostream* out) {
+    *out << input.what;
+}
+
+class EnamedbAcceptsPassword : public EnamedbBuild,
+                               public ::testing::WithParamInterface<AcceptedPassword> {};
+
+// Editors add a byte order mark and a line break of their system; build and the read commands
+// must drop the same ones, or a file builds a database it cannot open.
+TEST_P(EnamedbAcceptsPassword, TheSameFileOpensWhatItBuilt) {
+    const auto& c = GetParam();
+    writeText(dir / "t.tsv", "name\nA\n");
+    const auto file = passwordFile(c.content);
+    const auto built =
+        build({"--password-file", file.string(), out().string(), "t=" + (dir / "t.tsv").string()});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+
+    const auto bytes = readText(out());
+    EXPECT_EQ(
+        namedb::jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).password,
+        namedb::utf8ToUtf16(c.password));
+    const auto tables =
+        runProcess({enamedbPath(), "tables", "--password-file", file.string(), out().string()});
+    EXPECT_EQ(tables.exitCode, 0) << tables.err;
+    EXPECT_EQ(tables.out, "t\n");
+    const auto typed = runProcess({enamedbPath(), "tables", "--password-file", "-", out().string()},
+                                  c.password + "\n");
+    EXPECT_EQ(typed.out, "t\n") << "the password as typed opens it too: " << typed.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnamedbAcceptsPassword,
+    ::testing::Values(AcceptedPassword{"byte_order_mark", "\xEF\xBB\xBFpw1\n", "pw1"},
+                      AcceptedPassword{"byte_order_mark_no_line_break", "\xEF\xBB\xBFpw1", "pw1"},
+                      AcceptedPassword{"crlf", "pw1\r\n", "pw1"},
+                      AcceptedPassword{"byte_order_mark_and_crlf", "\xEF\xBB\xBFpw1\r\n", "pw1"},
+                      AcceptedPassword{"20_characters",
+                                       "密码密码密码密码密码密码密码密码密码密码\n",
+                                       "密码密码密码密码密码密码密码密码密码密码"}),
+    [](const auto& testParam) { return std::string(testParam.param.what); });
+
+struct BadSource {
+    const char* what;
+    std::string message; // PATH stands for the TSV file's path
+};
+void PrintTo(const BadSource& source, std::ostream* out) {
+    *out << source.what;
+}
+
+class EnamedbBuildCannotRead : public EnamedbBuild,
+                               public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(EnamedbBuildCannotRead, SaysWhyTheTsvFileCannotBeRead) {
+    const auto tsv = dir / "names";
+    if (GetParam().message.find("folder") != std::string::npos)
+        std::filesystem::create_directory(tsv);
+    const auto r =
+        build({"--password-file", passwordFile().string(), out().string(), "t=" + tsv.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    std::string message = GetParam().message;
+    message.replace(message.find("PATH"), 4, tsv.string());
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnamedbBuildCannotRead,
+    ::testing::Values(BadSource{"folder", "PATH: is a folder, not a TSV file"},
+                      BadSource{"missing", "cannot read PATH: No such file or directory"}),
+    [](const auto& testParam) { return std::string(testParam.param.what); });
+
+struct BadName {
+    const char* what;
+    std::string table;
+    std::string header;
+    std::string reason;
+};
+void PrintTo(const BadName& name, std::ostream* out) {
+    *out << name.what;
+}
+
+class EnamedbBuildRefusesName : public EnamedbBuild,
+                                public ::testing::WithParamInterface<BadName> {};
+
+// dump addresses a table as [NAME], and one line of tables or of dump's header holds one name.
+TEST_P(EnamedbBuildRefusesName, ThatTheReadCommandsCouldNotGiveBack) {
+    writeText(dir / "t.tsv", GetParam().header + "\nA\n");
+    const auto r = build({"--password-file", passwordFile().string(), out().string(),
+                          GetParam().table + "=" + (dir / "t.tsv").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnamedbBuildRefusesName,
+    ::testing::Values(BadName{"bracket_in_table_name", "T]x", "name", "cannot hold \"]\""},
+                      BadName{"tab_in_column_name", "T", "na\\tme", "U+0009"},
+                      BadName{"line_break_in_column_name", "T", "na\\nme", "U+000A"}),
+    [](const auto& testParam) { return std::string(testParam.param.what); });
+
+TEST_F(EnamedbBuild, ARebuildKeepsTheOutputsPermissionBits) {
+    writeText(dir / "t.tsv", "name\nA\n");
+    const std::vector<std::string> args{"--password-file", passwordFile().string(), out().string(),
+                                        "t=" + (dir / "t.tsv").string()};
+    ASSERT_EQ(build(args).exitCode, 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto permissions = [&] {
+        struct stat status {};
+        ::stat(out().c_str(), &status);
+        return status.st_mode & 0777;
+    };
+    EXPECT_EQ(permissions(), 0666 & ~mask) << "a new output";
+
+    ASSERT_EQ(::chmod(out().c_str(), 0600), 0);
+    ASSERT_EQ(build(args).exitCode, 0);
+    EXPECT_EQ(permissions(), 0600u) << "a private database must stay private";
+}
+
+// /dev/zero as a table never ends; under an address-space limit the build runs out of memory
+// soon, and must say so in words.
+TEST_F(EnamedbBuild, RunningOutOfMemoryIsToldInWords) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    const auto r =
+        runProcess({"prlimit", "--as=400000000", enamedbPath(), "build", "--password-file",
+                    passwordFile().string(), out().string(), "t=/dev/zero"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "enamedb: out of memory\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no output, no temporary file";
+}
+
+// enamedb run in the background: its standard error, and a way to signal it.
+class BackgroundBuild {
+public:
+    explicit BackgroundBuild(const std::vector<std::string>& argv) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        errRead_ = namedb::FileDescriptor(fds[0]);
+        namedb::FileDescriptor errWrite(fds[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, errWrite.get(), 2);
+        // The test may itself run with SIGINT ignored, as background jobs of a shell do.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        const int spawned =
+            ::posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error("cannot start " + argv[0]);
+    }
+    ~BackgroundBuild() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    BackgroundBuild(const BackgroundBuild&) = delete;
+    BackgroundBuild& operator=(const BackgroundBuild&) = delete;
+
+    pid_t pid() const { return pid_; }
+    int errorOutput() const { return errRead_.get(); }
+    std::string readErrorOutput() {
+        std::string text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(errRead_.get(), buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        return text;
+    }
+    int wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    namedb::FileDescriptor errRead_;
+};
+
+// Blocks until a file whose name starts with prefix appears in the folder, or the build ends
+// (its standard error closes): then returns false.
+bool waitForFile(const std::filesystem::path& folder, const std::string& prefix,
+                 BackgroundBuild& build) {
+    namedb::FileDescriptor watch(::inotify_init1(IN_CLOEXEC));
+    if (!watch.isOpen() || ::inotify_add_watch(watch.get(), folder.c_str(), IN_CREATE) < 0)
+        throw std::runtime_error("inotify failed");
+    alignas(inotify_event) char buffer[4096];
+    while (true) {
+        pollfd fds[2] = {{watch.get(), POLLIN, 0}, {build.errorOutput(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll failed");
+        }
+        if (fds[0].revents) {
+            const auto n = ::read(watch.get(), buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string(event->name).starts_with(prefix))
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        } else if (fds[1].revents) {
+            return false;
+        }
+    }
+}
+
+class EnamedbBuildSignalled : public EnamedbBuild, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EnamedbBuildSignalled, RemovesItsTemporaryFileAndLeavesTheOldOutputAsItWas) {
+    // Enough rows that the build works a good while with its temporary file open.
+    const auto tsv = secrets / "big.tsv";
+    {
+        std::ofstream big(tsv, std::ios::binary);
+        big << "name\tlanguage\tmean:memo\n";
+        for (int i = 0; i < 200000; ++i)
+            big << "Name" << i << "\tLanguage " << i << "\tThe meaning of name number " << i
+                << "\n";
+    }
+    writeText(out(), "the previous database");
+
+    BackgroundBuild build({enamedbPath(), "build", "--password-file", passwordFile().string(),
+                           out().string(), "t=" + tsv.string()});
+    ASSERT_TRUE(waitForFile(dir.path(), "out.dat.", build))
+        << "the build ended first: " << build.readErrorOutput();
+    ASSERT_EQ(::kill(build.pid(), GetParam()), 0);
+    const int status = build.wait();
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam())
+        << "the build must end by the signal, as it would without a handler";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"out.dat"});
+    EXPECT_EQ(readText(out()), "the previous database");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EnamedbBuildSignalled, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& testParam) {
+                             return std::string(testParam.param == SIGINT ? "sigint" : "sigterm");
+                         });
 
 } // namespace

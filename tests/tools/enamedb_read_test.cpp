@@ -3,6 +3,7 @@
 #include "database_fixture.h"
 #include "run_process.h"
 #include "temp_dir.h"
+#include "text_files.h"
 #include "tsv.h"
 
 #include <fstream>
@@ -50,6 +51,32 @@ TEST_F(EnamedbRead, DumpGivesBackWhatBuildTook) {
                         "\tx\t\t\t0\n");
     const auto tables = run({"tables", file.string()});
     EXPECT_EQ(tables.out, "Names\n");
+}
+
+// Other programs store names our writer refuses: such a file is made here by writing
+// placeholders and putting the characters into the stored bytes.
+TEST_F(EnamedbRead, TablesPrintsEveryNameOnItsOwnLine) {
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"Line~Break", "Line\nBreak"}, {"Tab~Name", "Tab\tName"}, {"Return~", "Return\r"},
+        {"Bell~", "Bell\a"},           {"Del~", "Del\x7f"},       {"Back\\slash", "Back\\slash"},
+    };
+    std::vector<namedb::jet::Table> tables;
+    for (const auto& [placeholder, name] : names)
+        tables.push_back(ename::test::nameTable(placeholder, 1));
+    const auto file = database(tables);
+    std::string bytes = ename::test::readText(file);
+    for (const auto& [placeholder, name] : names) {
+        const auto at = bytes.find(placeholder);
+        ASSERT_NE(at, std::string::npos) << placeholder << " is not stored in the one-byte form";
+        ASSERT_EQ(bytes.find(placeholder, at + 1), std::string::npos);
+        bytes.replace(at, placeholder.size(), name);
+    }
+    ename::test::writeText(file, bytes);
+
+    const auto listed = run({"tables", file.string()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "Line\\nBreak\nTab\\tName\nReturn\\r\nBell\\x07\nDel\\x7f\nBack\\\\slash\n");
 }
 
 TEST_F(EnamedbRead, DumpOfAnEngineFileMatchesMdbExport) {

@@ -1,0 +1,110 @@
+#include "jet_object_name.h"
+
+#include "jet_writer.h"
+#include "unicode.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace namedb::jet {
+
+namespace {
+
+// The format allows 64 characters.
+constexpr std::size_t kMaxNameChars = 64;
+
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+std::string hexEscape(unsigned char c) {
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02x", c);
+    return text;
+}
+
+// The length of the UTF-8 sequence a lead byte starts, when it is one.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// What is wrong with the name as a name of either kind, if anything.
+std::optional<std::string> commonFault(const std::string& name) {
+    if (name.empty())
+        return "a name cannot be empty";
+    const auto units = utf8ToUtf16(name);
+    if (!units)
+        return "not valid UTF-8";
+    if (units->size() > kMaxNameChars)
+        return "longer than " + std::to_string(kMaxNameChars) + " characters";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isControl(byte)) {
+            char code[7];
+            std::snprintf(code, sizeof code, "U+%04X", byte);
+            return std::string("a name cannot hold the control character ") + code;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void checkTableName(const std::string& name) {
+    auto fault = commonFault(name);
+    if (!fault && name.find(']') != std::string::npos)
+        fault = "a table name cannot hold \"]\", which ends a bracketed name in a statement";
+    if (fault)
+        throw JetNameError("invalid table name \"" + printableName(name) + "\": " + *fault);
+}
+
+void checkColumnName(const std::string& tableName, const std::string& name) {
+    if (const auto fault = commonFault(name))
+        throw JetNameError("table " + printableName(tableName) + ": invalid column name \"" +
+                           printableName(name) + "\": " + *fault);
+}
+
+std::string printableName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x80) {
+            switch (byte) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += isControl(byte) ? hexEscape(byte) : std::string(1, name[i]);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceLength(byte);
+        if (length > 0 && isValidUtf8(name.substr(i, length))) {
+            out.append(name.substr(i, length));
+            i += length;
+        } else {
+            out += hexEscape(byte);
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace namedb::jet

@@ -1,0 +1,20 @@
+#pragma once
+
+// What a table or column name may hold, so that every reader gives it back as written, and the
+// one-line form in which messages and listings show any name.
+
+#include <string>
+#include <string_view>
+
+namespace namedb::jet {
+
+// Throw JetNameError for a name that is empty, not UTF-8, longer than the format allows, holds a
+// control character (U+0000 to U+001F, U+007F) or, for a table, a "]".
+void checkTableName(const std::string& name);
+void checkColumnName(const std::string& tableName, const std::string& name);
+
+// The name on one line: a line break, carriage return and tab as \n, \r and \t, another
+// control character or a byte that is not UTF-8 as \xNN, a backslash as \\.
+std::string printableName(std::string_view name);
+
+} // namespace namedb::jet
