@@ -1,5 +1,6 @@
 #include "database_file.h"
 
+#include "file_descriptor.h"
 #include "jet_format.h"
 
 #include <QFile>
@@ -12,21 +13,6 @@
 namespace ename {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void fail(DatabaseFileProblem problem) {
     throw DatabaseFileError(problem);
@@ -85,7 +71,7 @@ readDatabaseFile(const QString& path,
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0'))
         fail(DatabaseFileProblem::NotFound);
-    const FileDescriptor file(
+    const namedb::FileDescriptor file(
         ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         const int error = errno;
