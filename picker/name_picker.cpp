@@ -4,9 +4,23 @@
 
 namespace ename {
 
+QString tableForGender(const QString& genderText) {
+    return genderText == QStringLiteral("女") ? QStringLiteral("enamef") : QStringLiteral("enamem");
+}
+
 QString statementForGender(const QString& genderText) {
-    return genderText == QStringLiteral("女") ? QStringLiteral("select * from enamef;")
-                                              : QStringLiteral("select * from enamem;");
+    return QStringLiteral("select * from %1;").arg(tableForGender(genderText));
+}
+
+const QStringList& pickedGenders() {
+    static const QStringList genders{QStringLiteral("男"), QStringLiteral("女")};
+    return genders;
+}
+
+const QStringList& pickedColumns() {
+    static const QStringList columns{QStringLiteral("name"), QStringLiteral("language"),
+                                     QStringLiteral("mean")};
+    return columns;
 }
 
 void submitNames(TADOQuery& query, RandomSource& random, const QString& genderText,
@@ -18,9 +32,10 @@ void submitNames(TADOQuery& query, RandomSource& random, const QString& genderTe
     for (int pick = 0; pick < kPicksPerSubmit; ++pick) {
         query.MoveBy(static_cast<int>(drawMove(random)));
         // All three reads come first, so that a missing column appends nothing of this pick.
-        const QString name = query.FieldText(QStringLiteral("name"));
-        const QString language = query.FieldText(QStringLiteral("language"));
-        const QString meaning = query.FieldText(QStringLiteral("mean"));
+        const QStringList& columns = pickedColumns();
+        const QString name = query.FieldText(columns[0]);
+        const QString language = query.FieldText(columns[1]);
+        const QString meaning = query.FieldText(columns[2]);
         lines.append(name);
         lines.append(QStringLiteral("起源：") + language);
         lines.append(QStringLiteral("解释：") + meaning);

@@ -7,13 +7,20 @@
 #include "walk.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ename {
 
 class TADOQuery;
 
-// Only the exact text 女 reads the female table.
+// The table a gender text reads: only the exact text 女 reads the female table.
+QString tableForGender(const QString& genderText);
 QString statementForGender(const QString& genderText);
+
+// The genders whose tables the program reads, male first, and the columns it reads of every
+// pick, in the order it reads them.
+const QStringList& pickedGenders();
+const QStringList& pickedColumns();
 
 // Fills lines from query; failures are exceptions and leave everything where they occurred:
 // the lines of earlier picks stay, the draws made stay made, and a query opened stays open

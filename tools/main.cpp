@@ -2,6 +2,7 @@
 
 #include "arrange_command.h"
 #include "build_command.h"
+#include "check_command.h"
 #include "command_line.h"
 #include "exceptions.h"
 #include "jet_writer.h"
@@ -33,7 +34,11 @@ constexpr const char* kUsage =
     "       enamedb tables [--password-file FILE] FILE\n"
     "       enamedb dump [--password-file FILE] FILE TABLE\n"
     "       enamedb pick [--password-file FILE] [--gender 女|男] [--submits N] FILE\n"
-    "exit codes: 0 ok, 1 database error, 2 usage\n";
+    "       enamedb check [--password-file FILE] [--format text|tsv] FILE\n"
+    "  reports whether the program can use FILE: its two tables, the columns it reads, the rows\n"
+    "  it never shows within 100000 submits, the share of submits ending on the last row.\n"
+    "exit codes: 0 ok, 1 database error, 2 usage; check: 0 usable, 1 the program would fail,\n"
+    "  3 usable, but rows are never shown or the last row comes up in over 1 % of submits\n";
 
 } // namespace
 
@@ -50,6 +55,9 @@ int main(int argc, char** argv) {
             return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
         if (subcommand == "arrange")
             return enamedb::runArrange(enamedb::parseCommandLine(rest, {"popularity", "sex"}));
+        if (subcommand == "check")
+            return enamedb::runCheck(enamedb::parseCommandLine(rest, {"password-file", "format"}),
+                                     std::cout);
         if (subcommand == "tables")
             return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}),
                                       std::cout);

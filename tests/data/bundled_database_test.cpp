@@ -134,4 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, BundledDatabase,
                                            List{"enamef", "女", enamedb::Sex::Female}),
                          [](const auto& testParam) { return std::string(testParam.param.table); });
 
+TEST(BundledDatabaseCheck, TheProgramCanUseItFully) {
+    const auto check = runProcess({ename::test::enamedbPath(), "check", ENAME_BUNDLED_DATABASE});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("the program can use this file fully"), std::string::npos)
+        << check.out;
+}
+
 } // namespace
