@@ -17,22 +17,6 @@ std::string repeat(const std::string& piece, std::size_t times) {
     return s;
 }
 
-jet::Table nameTable(const std::string& tableName, int rows) {
-    jet::Table table{tableName,
-                     {{"name", jet::ColumnType::Text},
-                      {"language", jet::ColumnType::Text},
-                      {"mean", jet::ColumnType::Memo}},
-                     {}};
-    for (int i = 0; i < rows; ++i) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%04d", i);
-        table.rows.push_back({std::string("Name") + number,
-                              i % 5 == 0 ? jet::Value{} : jet::Value{std::string("Lang") + number},
-                              std::string("Mean") + number});
-    }
-    return table;
-}
-
 // Every column kind the writer has, NULLs, and Memo values inline, in one long-value row
 // and in a chain over several.
 jet::Table mixedTable() {
@@ -60,13 +44,31 @@ std::vector<std::uint8_t> write(const std::vector<jet::Table>& tables, const std
 
 } // namespace
 
+jet::Table nameTable(const std::string& tableName, int rows, int nullLanguageEvery) {
+    jet::Table table{tableName,
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Memo}},
+                     {}};
+    for (int i = 0; i < rows; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", i);
+        const bool nullLanguage = nullLanguageEvery > 0 && i % nullLanguageEvery == 0;
+        table.rows.push_back(
+            {std::string("Name") + number,
+             nullLanguage ? jet::Value{} : jet::Value{std::string("Lang") + number},
+             std::string("Mean") + number});
+    }
+    return table;
+}
+
 std::vector<SampleDatabase> sampleDatabases() {
     // Passwords of the sample files only; they protect nothing.
     return {
-        {"small", write({nameTable("enamem", 3), nameTable("enamef", 2)}, "", 0)},
-        {"several_pages", write({nameTable("enamem", 400), nameTable("enamef", 0)}, "", 0)},
-        {"memo_password", write({mixedTable(), nameTable("enamef", 20)}, "sample7pw", 0)},
-        {"page_key", write({mixedTable(), nameTable("enamem", 150)}, "sample7pw", 0x5EED1234)},
+        {"small", write({nameTable("enamem", 3, 5), nameTable("enamef", 2, 5)}, "", 0)},
+        {"several_pages", write({nameTable("enamem", 400, 5), nameTable("enamef", 0, 5)}, "", 0)},
+        {"memo_password", write({mixedTable(), nameTable("enamef", 20, 5)}, "sample7pw", 0)},
+        {"page_key", write({mixedTable(), nameTable("enamem", 150, 5)}, "sample7pw", 0x5EED1234)},
     };
 }
 

@@ -9,21 +9,6 @@ namespace ename::test {
 
 namespace jet = namedb::jet;
 
-namedb::jet::Table nameTable(const std::string& tableName, int rows) {
-    jet::Table table{tableName,
-                     {{"name", jet::ColumnType::Text},
-                      {"language", jet::ColumnType::Text},
-                      {"mean", jet::ColumnType::Memo}},
-                     {}};
-    for (int i = 0; i < rows; ++i) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%04d", i);
-        table.rows.push_back({std::string("Name") + number, std::string("Lang") + number,
-                              std::string("Mean") + number});
-    }
-    return table;
-}
-
 void writeNameDatabase(const std::filesystem::path& path, const std::vector<jet::Table>& tables,
                        const std::string& password) {
     jet::WriteSettings settings;

@@ -3,6 +3,7 @@
 // Name databases for tests, made by our own writer.
 
 #include "jet_writer.h"
+#include "sample_databases.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,9 +11,7 @@
 
 namespace ename::test {
 
-// A table with columns name, language, mean whose row i holds "Name<i>", "Lang<i>", "Mean<i>"
-// (i from 0, four digits), so that a line shows which row it came from.
-namedb::jet::Table nameTable(const std::string& tableName, int rows);
+using ename::fuzz::nameTable;
 
 // Writes tables with a password (empty: none) to path.
 void writeNameDatabase(const std::filesystem::path& path,

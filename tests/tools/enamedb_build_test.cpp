@@ -476,34 +476,44 @@ private:
     namedb::FileDescriptor errRead_;
 };
 
-// Blocks until a file whose name starts with prefix appears in the folder, or the build ends
-// (its standard error closes): then returns false.
-bool waitForFile(const std::filesystem::path& folder, const std::string& prefix,
-                 BackgroundBuild& build) {
-    namedb::FileDescriptor watch(::inotify_init1(IN_CLOEXEC));
-    if (!watch.isOpen() || ::inotify_add_watch(watch.get(), folder.c_str(), IN_CREATE) < 0)
-        throw std::runtime_error("inotify failed");
-    alignas(inotify_event) char buffer[4096];
-    while (true) {
-        pollfd fds[2] = {{watch.get(), POLLIN, 0}, {build.errorOutput(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error("poll failed");
-        }
-        if (fds[0].revents) {
-            const auto n = ::read(watch.get(), buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::string(event->name).starts_with(prefix))
-                    return true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+// Files made in a folder from the moment it is made on, so that none is missed however soon
+// after it the watched program makes its file.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::filesystem::path& folder)
+        : watch_(::inotify_init1(IN_CLOEXEC)) {
+        if (!watch_.isOpen() || ::inotify_add_watch(watch_.get(), folder.c_str(), IN_CREATE) < 0)
+            throw std::runtime_error("inotify failed");
+    }
+
+    // Blocks until a file whose name starts with prefix has appeared, or the build ends (its
+    // standard error closes) without one: then returns false.
+    bool waitForFile(const std::string& prefix, BackgroundBuild& build) {
+        alignas(inotify_event) char buffer[4096];
+        while (true) {
+            pollfd fds[2] = {{watch_.get(), POLLIN, 0}, {build.errorOutput(), POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw std::runtime_error("poll failed");
             }
-        } else if (fds[1].revents) {
-            return false;
+            if (fds[0].revents) {
+                const auto n = ::read(watch_.get(), buffer, sizeof buffer);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (event->len > 0 && std::string(event->name).starts_with(prefix))
+                        return true;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            } else if (fds[1].revents) {
+                return false;
+            }
         }
     }
-}
+
+private:
+    namedb::FileDescriptor watch_;
+};
 
 class EnamedbBuildSignalled : public EnamedbBuild, public ::testing::WithParamInterface<int> {};
 
@@ -519,9 +529,10 @@ TEST_P(EnamedbBuildSignalled, RemovesItsTemporaryFileAndLeavesTheOldOutputAsItWa
     }
     writeText(out(), "the previous database");
 
+    FolderWatch watch(dir.path());
     BackgroundBuild build({enamedbPath(), "build", "--password-file", passwordFile().string(),
                            out().string(), "t=" + tsv.string()});
-    ASSERT_TRUE(waitForFile(dir.path(), "out.dat.", build))
+    ASSERT_TRUE(watch.waitForFile("out.dat.", build))
         << "the build ended first: " << build.readErrorOutput();
     ASSERT_EQ(::kill(build.pid(), GetParam()), 0);
     const int status = build.wait();

@@ -1,14 +1,14 @@
 #include "jet_text.h"
 
-namespace ename {
+namespace namedb::jet {
 
-QString decodeJetText(std::span<const std::uint8_t> stored) {
-    QString text;
+std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
+    std::u16string text;
     const bool oneByteForm = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
     if (!oneByteForm) {
-        text.reserve(static_cast<qsizetype>(stored.size() / 2));
+        text.reserve(stored.size() / 2);
         for (std::size_t i = 0; i + 1 < stored.size(); i += 2)
-            text.append(QChar(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8))));
+            text.push_back(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
         return text;
     }
     bool oneByte = true;
@@ -17,10 +17,10 @@ QString decodeJetText(std::span<const std::uint8_t> stored) {
             oneByte = !oneByte;
             ++i;
         } else if (oneByte) {
-            text.append(QChar(static_cast<char16_t>(stored[i])));
+            text.push_back(static_cast<char16_t>(stored[i]));
             ++i;
         } else if (i + 1 < stored.size()) {
-            text.append(QChar(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8))));
+            text.push_back(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
             i += 2;
         } else {
             break;
@@ -29,4 +29,4 @@ QString decodeJetText(std::span<const std::uint8_t> stored) {
     return text;
 }
 
-} // namespace ename
+} // namespace namedb::jet

@@ -222,11 +222,11 @@ QString JetDatabase::columnText(const MdbColumn& column, const std::vector<char>
     if (stored.empty())
         return {};
     if (column.col_type == MDB_TEXT)
-        return decodeJetText(stored);
+        return QString::fromStdU16String(namedb::jet::decodeJetText(stored));
     const auto data = namedb::jet::readLongValue(*pages_, stored);
     if (!data)
         failDamaged(path_);
-    return decodeJetText(*data);
+    return QString::fromStdU16String(namedb::jet::decodeJetText(*data));
 }
 
 } // namespace ename

@@ -3,12 +3,12 @@
 // Text as Jet 4 stores it: UTF-16LE, or after FF FE the one-byte form, in which a zero byte
 // switches between one-byte characters and UTF-16 units.
 
-#include <QString>
 #include <cstdint>
 #include <span>
+#include <string>
 
-namespace ename {
+namespace namedb::jet {
 
-QString decodeJetText(std::span<const std::uint8_t> stored);
+std::u16string decodeJetText(std::span<const std::uint8_t> stored);
 
-} // namespace ename
+} // namespace namedb::jet
