@@ -24,7 +24,9 @@ struct EngineFile {
     const char* file;
     std::optional<std::u16string> password;
 };
-void PrintTo(const EngineFile& engineFile, std::ostream* out) { *out << engineFile.file; }
+void PrintTo(const EngineFile& engineFile, std::ostream* out) {
+    *out << engineFile.file;
+}
 
 class EngineWrittenHeader : public ::testing::TestWithParam<EngineFile> {};
 
