@@ -71,6 +71,9 @@ struct StartupCase {
     const char* message;
     const char* expectedSecondLine;
 };
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << '"' << c.message << '"';
+}
 
 class StartupFailureTextTest : public testing::TestWithParam<StartupCase> {};
 

@@ -281,6 +281,9 @@ struct Param {
     std::size_t sample;
     std::size_t group;
 };
+void PrintTo(const Param& param, std::ostream* out) {
+    *out << samples()[param.sample].name << ", " << groups()[param.group].name;
+}
 
 class Corruption : public ::testing::TestWithParam<Param> {};
 

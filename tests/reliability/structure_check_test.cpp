@@ -68,6 +68,9 @@ struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
 };
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedDamage : public ::testing::TestWithParam<DamageCase> {};
 
