@@ -30,7 +30,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     // Designer file holds widgets only).
     ADOConnection1 = std::make_unique<ename::TADOConnection>(QStringLiteral("ADOConnection1"));
     ADOConnection1->setLoginPrompt(false);
-    ADOConnection1->setProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    ADOConnection1->setProvider(ename::jetProviderName());
     ADOQuery1 = std::make_unique<ename::TADOQuery>(QStringLiteral("ADOQuery1"));
     ADOQuery1->setConnection(ADOConnection1.get());
 

@@ -5,9 +5,7 @@
 namespace ename {
 
 QUrl makerWebPage() {
-    return QUrl(QStringLiteral("http://") + QLatin1String(kMakerHost) +
-                    QStringLiteral("/vortel/ename.php"),
-                QUrl::StrictMode);
+    return QUrl(QLatin1String(kMakerPage), QUrl::StrictMode);
 }
 
 } // namespace ename

@@ -62,10 +62,13 @@ QString programFolder(const QString& programFile) {
     return programFile.left(slash + 1);
 }
 
+QString jetProviderName() {
+    return QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+}
+
 QString databaseDescription(const QString& dataSource, std::string_view password) {
-    return QStringLiteral(
-               "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=") +
-           quoteValue(dataSource) +
+    return QStringLiteral("provider=") + jetProviderName().toLower() +
+           QStringLiteral(";password='';user id=admin;data source=") + quoteValue(dataSource) +
            QStringLiteral(";persist security info=true;jet oledb:database password=") +
            quoteValue(QString::fromUtf8(password.data(), static_cast<qsizetype>(password.size())));
 }

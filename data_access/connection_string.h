@@ -8,6 +8,10 @@
 
 namespace ename {
 
+// The provider the program's components name, as the window's stored layout spells it; a
+// description names it in lower case, and the provider takes it in any case.
+QString jetProviderName();
+
 // Keys come back in lower case; a value may be quoted with ' or " (the quote doubled inside)
 // and keeps its blanks inside the quotes. A later pair with the same key wins.
 QMap<QString, QString> parseConnectionString(const QString& description);

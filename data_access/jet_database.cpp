@@ -24,7 +24,6 @@ constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
 constexpr std::int32_t kProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
 constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x80040E4Du);
 const QString kSource = QStringLiteral("ename Jet");
-const QString kJetProvider = QStringLiteral("microsoft.jet.oledb.4.0");
 const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 // The longest text libmdb gives of a value it converts, its own default: every type left to it
 // (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
@@ -128,7 +127,8 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
     const namedb::Deadline deadline(limit);
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     const auto pairs = parseConnectionString(description);
-    if (pairs.value(QStringLiteral("provider")).toLower() != kJetProvider)
+    if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
+        0)
         fail(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
     const QString path = pairs.value(QStringLiteral("data source"));

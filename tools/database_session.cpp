@@ -9,7 +9,7 @@ namespace enamedb {
 
 DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& commandLine) {
     connection.setLoginPrompt(false);
-    connection.setProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    connection.setProvider(ename::jetProviderName());
     const std::string password = readPassword(commandLine.option("password-file"));
     connection.setConnectionString(ename::databaseDescription(
         QFileInfo(QString::fromStdString(file)).absoluteFilePath(), password));

@@ -2,8 +2,8 @@
 
 #include "database_session.h"
 #include "jet_object_name.h"
-#include "line_list.h"
 #include "name_picker.h"
+#include "string_line_list.h"
 #include "tsv.h"
 
 #include <charconv>
@@ -12,13 +12,6 @@
 namespace enamedb {
 
 namespace {
-
-class PrintedLines : public ename::LineList {
-public:
-    void clear() override { lines.clear(); }
-    void append(const QString& line) override { lines.append(line); }
-    QStringList lines;
-};
 
 const std::string& requireFile(const CommandLine& commandLine, std::size_t positionals) {
     if (commandLine.positional.size() != positionals)
@@ -69,7 +62,7 @@ int runPick(const CommandLine& commandLine, std::ostream& out) {
     }
     DatabaseSession session(file, commandLine);
     ename::RandomSource random;
-    PrintedLines lines;
+    ename::StringLineList lines;
     for (int s = 0; s < submits; ++s) {
         ename::submitNames(session.query, random, gender, lines);
         if (s > 0)

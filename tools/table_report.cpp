@@ -2,24 +2,12 @@
 
 #include "TADOConnection.h"
 #include "exceptions.h"
-#include "line_list.h"
 #include "name_picker.h"
+#include "string_line_list.h"
 
 namespace enamedb {
 
 namespace {
-
-class NameLines : public ename::LineList {
-public:
-    void clear() override { names.clear(), lineCount = 0; }
-    void append(const QString& line) override {
-        // Every pick is three lines, its name first.
-        if (lineCount++ % 3 == 0)
-            names.append(line);
-    }
-    QStringList names;
-    int lineCount = 0;
-};
 
 std::size_t countRows(ename::TADOQuery& query) {
     if (query.Eof())
@@ -74,9 +62,11 @@ TableReport reportTable(ename::TADOQuery& query, const QString& genderText) {
     if (report.reach.firstNeverShown)
         report.firstNeverShownName = nameAtRow(query, *report.reach.firstNeverShown);
     ename::RandomSource random;
-    NameLines lines;
+    ename::StringLineList lines;
     ename::submitNames(query, random, genderText, lines);
-    report.firstSubmitNames = lines.names;
+    // Every pick is three lines, its name first.
+    for (qsizetype line = 0; line < lines.lines.size(); line += 3)
+        report.firstSubmitNames.append(lines.lines[line]);
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include "exceptions.h"
 #include "name_database_fixture.h"
 #include "name_picker.h"
+#include "string_line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using ename::test::Components;
 using ename::test::nameTable;
 using ename::test::ProgramFolder;
 
-class Lines : public LineList {
-public:
-    void clear() override { lines.clear(); }
-    void append(const QString& line) override { lines.append(line); }
-    QStringList lines;
-};
+using Lines = StringLineList;
 
 QString row(const char* prefix, int i) {
     return QString::asprintf("%s%04d", prefix, i);

@@ -20,7 +20,7 @@ void ProgramFolder::writeDatabase(const std::vector<namedb::jet::Table>& tables,
 
 Components::Components(const QString& description) {
     connection.setLoginPrompt(false);
-    connection.setProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    connection.setProvider(ename::jetProviderName());
     connection.setConnectionString(description);
     query.setConnection(&connection);
 }
