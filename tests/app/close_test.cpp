@@ -3,7 +3,7 @@
 // order at the exit clean-up.
 
 #include "error_box_recorder.h"
-#include "name_database_folder.h"
+#include "name_database_fixture.h"
 
 #include <Application.h>
 #include <QDesktopServices>
@@ -44,7 +44,7 @@ private:
     UrlRecorder urls_;
     QList<ename::TCloseAction> closeActions_;
     QStringList destroyed_;
-    ename::test::NameDatabaseFolder folder_;
+    ename::test::ProgramFolder folder_;
 };
 
 void CloseTest::init() {
@@ -63,7 +63,7 @@ int CloseTest::runMainWindow(const std::function<void(TForm1&)>& whileRunning) {
     if (!application->createForm(Form1))
         return -1;
     TForm1& form = *Form1;
-    form.ADOConnection1->setConnectionString(folder_.connectionDescription());
+    form.ADOConnection1->setConnectionString(folder_.description());
     form.ADOQuery1->OnDestroy = [this, &form](const QString& name) {
         destroyed_.append(name + (form.ADOConnection1->Connected() ? " (connection open)" : ""));
     };
@@ -114,7 +114,7 @@ void CloseTest::freesAQueryLeftOpenBeforeItsConnection() {
     tables[0].columns.pop_back();
     for (auto& row : tables[0].rows)
         row.pop_back();
-    folder_.write(tables);
+    folder_.writeDatabase(tables);
     ename::test::ErrorBoxRecorder boxes;
     bool queryLeftOpen = false;
     const int exitCode = runMainWindow([&](TForm1& form) {
@@ -127,7 +127,7 @@ void CloseTest::freesAQueryLeftOpenBeforeItsConnection() {
     QVERIFY(queryLeftOpen);
     QCOMPARE(destroyed_, QStringList({"ADOQuery1 (connection open)", "ADOConnection1"}));
     QCOMPARE(urls_.requests.size(), 1);
-    folder_.remove();
+    folder_.removeDatabase();
 }
 
 void CloseTest::showsNothingWhenNoHandlerTakesThePage() {

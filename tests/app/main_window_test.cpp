@@ -2,7 +2,7 @@
 // result list's look, submits against real databases made by our writer, and the error box.
 
 #include "error_box_recorder.h"
-#include "name_database_folder.h"
+#include "name_database_fixture.h"
 
 #include <Application.h>
 #include <QAccessible>
@@ -32,17 +32,17 @@
 #include <sys/resource.h>
 
 using ename::test::ErrorBoxRecorder;
-using ename::test::NameDatabaseFolder;
+using ename::test::ProgramFolder;
 
 namespace {
 
 // A shown, active main window whose database is a folder of the test's own.
 struct ShownWindow {
-    NameDatabaseFolder folder;
+    ProgramFolder folder;
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
 
     ShownWindow() {
-        form->ADOConnection1->setConnectionString(folder.connectionDescription());
+        form->ADOConnection1->setConnectionString(folder.description());
         ename::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
     }
     bool activate() {
@@ -439,7 +439,7 @@ void MainWindowTest::pressesTheButtonOnlyWhileItHasTheFocus() {
     QFETCH(int, key);
     QFETCH(bool, submits);
     ShownWindow window;
-    window.folder.write(ename::test::maleAndFemaleTables(400));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(400));
     QVERIFY(window.activate());
     auto* target = window.form->findChild<QWidget*>(control);
     target->setFocus(Qt::TabFocusReason);
@@ -470,7 +470,7 @@ void MainWindowTest::movesTheFocusWithArrowKeysOnTheButton() {
 
 void MainWindowTest::completesTheGenderFromItsItems() {
     ShownWindow window;
-    window.folder.write(ename::test::maleAndFemaleTables(400));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(400));
     TForm1& form = *window.form;
     QVERIFY(window.activate());
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -512,7 +512,7 @@ void MainWindowTest::submitShowsWhatEnamedbPicks() {
     QFETCH(QString, gender);
     QFETCH(int, submits);
     ShownWindow window;
-    window.folder.write(ename::test::maleAndFemaleTables(rows));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(rows));
     if (gender == QStringLiteral("女"))
         window.form->ComboBox1->setCurrentIndex(1);
     ErrorBoxRecorder boxes;
@@ -533,7 +533,7 @@ void MainWindowTest::cutsWideLinesWithoutAHorizontalScrollBar() {
     ShownWindow window;
     auto tables = ename::test::maleAndFemaleTables(50);
     tables[0].rows[0][0] = std::string(200, 'W');
-    window.folder.write(tables);
+    window.folder.writeDatabase(tables);
     window.submit();
     QApplication::processEvents();
     ename::TListBox* list = window.form->ListBox1;
@@ -567,7 +567,7 @@ void MainWindowTest::showsEverySubmitFromItsFirstLine() {
     tables[1].columns.pop_back();
     for (auto& row : tables[1].rows)
         row.pop_back();
-    window.folder.write(tables);
+    window.folder.writeDatabase(tables);
     QVERIFY(window.activate());
     ename::TListBox* list = window.form->ListBox1;
     window.submit();
@@ -629,7 +629,7 @@ void MainWindowTest::drawsRowsAsTheListsOwner() {
     auto tables = ename::test::maleAndFemaleTables(50);
     tables[0].rows[0][0] = std::string(200, 'W');
     tables[0].rows[0][1] = std::string("a&b");
-    window.folder.write(tables);
+    window.folder.writeDatabase(tables);
     window.submit();
     ename::TListBox* list = window.form->ListBox1;
     list->setCurrentRow(1);
@@ -695,7 +695,7 @@ void MainWindowTest::drawsTheFocusRectangleOnTheFocusedRow_data() {
 void MainWindowTest::drawsTheFocusRectangleOnTheFocusedRow() {
     QFETCH(bool, selected);
     ShownWindow window;
-    window.folder.write(ename::test::maleAndFemaleTables(50));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(50));
     window.submit();
     QVERIFY(window.activate());
     ename::TListBox* list = window.form->ListBox1;
@@ -772,7 +772,7 @@ void MainWindowTest::showsAMissingDatabaseAndWorksWhenItIsBack() {
     QVERIFY(!window.form->ADOConnection1->Connected());
 
     // The failed open drew nothing: the next submit shows the first submit's rows.
-    window.folder.write(ename::test::maleAndFemaleTables(500));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(500));
     window.submit();
     QCOMPARE(boxes.boxes().size(), size_t(1));
     QCOMPARE(window.lines(), window.folder.pickedLines(QStringLiteral("男"), 1));
@@ -784,7 +784,7 @@ void MainWindowTest::showsAMissingColumnWithAFullStop() {
     tables[0].columns.pop_back();
     for (auto& row : tables[0].rows)
         row.pop_back();
-    window.folder.write(tables);
+    window.folder.writeDatabase(tables);
     ErrorBoxRecorder boxes;
     window.submit();
     QCOMPARE(boxes.boxes().size(), size_t(1));
@@ -796,7 +796,7 @@ void MainWindowTest::showsAMissingColumnWithAFullStop() {
 void MainWindowTest::showsADamagedDatabaseAndStaysUsable() {
     ShownWindow window;
     QVERIFY(window.activate());
-    window.folder.write(ename::test::maleAndFemaleTables(50));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(50));
     // The catalog's usage map now points far past the end of the file.
     QFile file(QString::fromStdString(window.folder.databaseFile().string()));
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -824,7 +824,7 @@ void MainWindowTest::showsADamagedDatabaseAndStaysUsable() {
     window.form->Edit1->setFocus();
     QTest::keyClicks(window.form->Edit1, "Li");
     QCOMPARE(window.form->Edit1->text(), QStringLiteral("Li"));
-    window.folder.write(ename::test::maleAndFemaleTables(50));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(50));
     window.submit();
     QCOMPARE(boxes.boxes().size(), size_t(1));
     QCOMPARE(window.form->ListBox1->count(), 30);
@@ -848,7 +848,7 @@ void MainWindowTest::submitsOrSaysSoWhenMemoryRunsOut() {
     QFETCH(int, headroomKiB);
     QFETCH(bool, connected);
     ShownWindow window;
-    window.folder.write(ename::test::maleAndFemaleTables(800));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(800));
     const int submitsBefore = connected ? 1 : 0;
     const QStringList expected = window.folder.pickedLines(QStringLiteral("男"), submitsBefore + 1);
     ErrorBoxRecorder boxes;
@@ -983,7 +983,7 @@ void MainWindowTest::errorBoxIsModalAndGivesTheInputBack() {
     QCOMPARE(focused(), form.Edit2);
     QTest::keyClicks(focused(), "wish");
     QCOMPARE(form.Edit2->text(), QStringLiteral("wish"));
-    window.folder.write(ename::test::maleAndFemaleTables(500));
+    window.folder.writeDatabase(ename::test::maleAndFemaleTables(500));
     form.Button1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(window.lines(), window.folder.pickedLines(QStringLiteral("男"), 1));
