@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "ListBoxLines.h"
+#include "list_box_lines.h"
 #include "handler_boundary.h"
 #include "maker_web_page.h"
 #include "program_file.h"

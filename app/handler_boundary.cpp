@@ -1,6 +1,6 @@
 #include "handler_boundary.h"
 
-#include "ErrorBox.h"
+#include "error_box.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "Application.h"
+#include "application.h"
 #include "Unit1.h"
 
 namespace ename {

@@ -1,7 +1,7 @@
 // The application layer's rules that need no window: the application title, the texts of the
 // two error boxes, what the handler boundary reads from an exception, the maker's address.
 
-#include <ErrorBox.h>
+#include <error_box.h>
 #include <application_title.h>
 #include <error_text.h>
 #include <exceptions.h>

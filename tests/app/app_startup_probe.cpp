@@ -1,7 +1,7 @@
 // The program with its message boxes written to standard output instead of shown, so that a
 // test can run the real start-up as a separate process and read what the user would see.
 
-#include <ErrorBox.h>
+#include <error_box.h>
 #include <cstdio>
 #include <program.h>
 

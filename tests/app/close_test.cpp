@@ -5,7 +5,7 @@
 #include "error_box_recorder.h"
 #include "name_database_fixture.h"
 
-#include <Application.h>
+#include <application.h>
 #include <QDesktopServices>
 #include <QTest>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // Records the boxes the program would show, in place of the real modal ones, for as long as
 // it lives.
 
-#include <ErrorBox.h>
+#include <error_box.h>
 #include <vector>
 
 namespace ename::test {

@@ -4,7 +4,7 @@
 #include "error_box_recorder.h"
 #include "name_database_fixture.h"
 
-#include <Application.h>
+#include <application.h>
 #include <QAccessible>
 #include <QDateTime>
 #include <QFile>
@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QtEndian>
 #include <Unit1.h>
-#include <WindowPlacement.h>
+#include <window_placement.h>
 #include <algorithm>
 #include <application_title.h>
 #include <connection_string.h>

@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "application.h"
 
-#include "WindowPlacement.h"
+#include "window_placement.h"
 #include "application_title.h"
 #include "handler_boundary.h"
 #include "program_file.h"

@@ -1,4 +1,4 @@
-#include "StartupFailure.h"
+#include "startup_failure.h"
 
 #include "error_text.h"
 #include "handler_boundary.h"

@@ -1,4 +1,4 @@
-#include "ListRowDelegate.h"
+#include "list_row_delegate.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "error_box.h"
 
-#include "MessageBox.h"
+#include "message_box.h"
 #include "application_title.h"
 #include "error_text.h"
 #include "program_file.h"

@@ -3,7 +3,7 @@
 // The box for a failure while the main window is being made: the program cannot start, so
 // it shows "Application Error" with where the failure arose and then ends with exit code 1.
 
-#include "ErrorBox.h"
+#include "error_box.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 // and its life from creation to the exit clean-up, and the last-resort catch for exceptions
 // that reach the event loop.
 
-#include "StartupFailure.h"
+#include "startup_failure.h"
 
 #include <QApplication>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "TForm.h"
 
-#include "Application.h"
+#include "application.h"
 #include "handler_boundary.h"
 
 #include <QCloseEvent>

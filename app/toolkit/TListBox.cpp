@@ -1,6 +1,6 @@
 #include "TListBox.h"
 
-#include "ListRowDelegate.h"
+#include "list_row_delegate.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

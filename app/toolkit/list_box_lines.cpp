@@ -1,4 +1,4 @@
-#include "ListBoxLines.h"
+#include "list_box_lines.h"
 
 #include <QListWidget>
 #include <QScrollBar>
