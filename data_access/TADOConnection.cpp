@@ -1,6 +1,6 @@
 #include "TADOConnection.h"
 
-#include "jet_database.h"
+#include "jet_provider.h"
 #include "libmdb.h"
 
 namespace ename {
@@ -24,7 +24,7 @@ void TADOConnection::Open() {
     if (database_)
         return;
     database_ =
-        JetDatabase::open(*lib_, connectionString_, std::chrono::seconds(connectionTimeout_));
+        JetProvider::open(*lib_, connectionString_, std::chrono::seconds(connectionTimeout_));
 }
 
 void TADOConnection::Close() {

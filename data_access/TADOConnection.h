@@ -11,7 +11,7 @@
 
 namespace ename {
 
-class JetDatabase;
+class JetProvider;
 struct LibMdb;
 
 enum TConnectMode { cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyNone };
@@ -69,7 +69,7 @@ private:
     int connectionTimeout_ = 15;
     TConnectMode mode_ = cmUnknown;
     TCursorLocation cursorLocation_ = clUseClient;
-    std::unique_ptr<JetDatabase> database_;
+    std::unique_ptr<JetProvider> database_;
 };
 
 } // namespace ename

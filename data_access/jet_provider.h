@@ -14,17 +14,17 @@
 
 namespace ename {
 
-class JetDatabase {
+class JetProvider {
 public:
     // Connects by a connection description. Throws EOleException with our provider's
     // message when the file is missing, is no Jet 4.0 file, is damaged, or the password is
     // wrong, or when connecting takes longer than limit (libmdb cannot be interrupted, so the
     // limit is checked between its steps; the structural checks keep each step bounded).
-    static std::unique_ptr<JetDatabase> open(const LibMdb& lib, const QString& description,
+    static std::unique_ptr<JetProvider> open(const LibMdb& lib, const QString& description,
                                              std::chrono::seconds limit);
-    ~JetDatabase();
-    JetDatabase(const JetDatabase&) = delete;
-    JetDatabase& operator=(const JetDatabase&) = delete;
+    ~JetProvider();
+    JetProvider(const JetProvider&) = delete;
+    JetProvider& operator=(const JetProvider&) = delete;
 
     // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
     RecordSet execute(const QString& commandText, std::chrono::seconds limit);
@@ -32,7 +32,7 @@ public:
     QStringList tableNames();
 
 private:
-    JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
+    JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                 std::uint32_t dbKey);
     // The text of the current row's value of column; bound is the buffer libmdb converted it
     // into, for the types it converts.

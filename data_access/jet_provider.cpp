@@ -1,15 +1,15 @@
-#include "jet_database.h"
+#include "jet_provider.h"
 
 #include "connection_string.h"
 #include "database_file.h"
+#include "deadline.h"
 #include "exceptions.h"
-#include "jet_deadline.h"
 #include "jet_header.h"
 #include "jet_long_value.h"
-#include "jet_statement.h"
 #include "jet_structure_check.h"
 #include "jet_text.h"
 #include "memory_headroom.h"
+#include "select_statement.h"
 
 #include <QDir>
 #include <cstring>
@@ -112,17 +112,17 @@ struct TableDeleter {
 
 } // namespace
 
-JetDatabase::JetDatabase(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
+JetProvider::JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                          std::uint32_t dbKey)
     : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)),
       pages_(std::make_unique<namedb::jet::PageSource>(bytes_, dbKey)) {}
 
-JetDatabase::~JetDatabase() {
+JetProvider::~JetProvider() {
     if (handle_)
         lib_.close(handle_);
 }
 
-std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString& description,
+std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString& description,
                                                std::chrono::seconds limit) {
     const namedb::Deadline deadline(limit);
     const QString connectTimeout = QStringLiteral("连接超时已过期");
@@ -141,8 +141,8 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
     if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
         fail(QStringLiteral("密码无效"), kInvalidPassword);
 
-    std::unique_ptr<JetDatabase> database(
-        new JetDatabase(lib, path, std::move(bytes), header.dbKey));
+    std::unique_ptr<JetProvider> database(
+        new JetProvider(lib, path, std::move(bytes), header.dbKey));
     requireMemoryHeadroom();
     database->handle_ =
         lib.open_buffer(database->bytes_.data(), database->bytes_.size(), MDB_NOFLAGS);
@@ -164,7 +164,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const LibMdb& lib, const QString&
     return database;
 }
 
-RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds limit) {
+RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit) {
     const namedb::Deadline deadline(limit);
     const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
@@ -214,7 +214,7 @@ RecordSet JetDatabase::execute(const QString& commandText, std::chrono::seconds 
     return result;
 }
 
-QString JetDatabase::columnText(const MdbColumn& column, const std::vector<char>& bound) {
+QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>& bound) {
     if (!decodedByUs(column))
         return QString::fromUtf8(bound.data(),
                                  static_cast<qsizetype>(::strnlen(bound.data(), kBindSize)));
@@ -233,7 +233,7 @@ QString JetDatabase::columnText(const MdbColumn& column, const std::vector<char>
 
 namespace ename {
 
-QStringList JetDatabase::tableNames() {
+QStringList JetProvider::tableNames() {
     // System tables carry these flag bits; readers hide them the same way.
     constexpr unsigned long kSystemFlags = 0x80000002ul;
     requireMemoryHeadroom();

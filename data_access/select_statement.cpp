@@ -1,4 +1,4 @@
-#include "jet_statement.h"
+#include "select_statement.h"
 
 #include "exceptions.h"
 
