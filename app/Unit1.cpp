@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include "list_box_lines.h"
 #include "handler_boundary.h"
+#include "list_box_lines.h"
 #include "maker_web_page.h"
 #include "program_file.h"
 #include "ui_Unit1.h"

@@ -1,9 +1,9 @@
 #include "application.h"
 
-#include "window_placement.h"
 #include "application_title.h"
 #include "handler_boundary.h"
 #include "program_file.h"
+#include "window_placement.h"
 
 #include <QFont>
 #include <QIcon>

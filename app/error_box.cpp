@@ -1,8 +1,8 @@
 #include "error_box.h"
 
-#include "message_box.h"
 #include "application_title.h"
 #include "error_text.h"
+#include "message_box.h"
 #include "program_file.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "program.h"
 
-#include "application.h"
 #include "Unit1.h"
+#include "application.h"
 
 namespace ename {
 

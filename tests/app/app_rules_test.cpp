@@ -1,8 +1,8 @@
 // The application layer's rules that need no window: the application title, the texts of the
 // two error boxes, what the handler boundary reads from an exception, the maker's address.
 
-#include <error_box.h>
 #include <application_title.h>
+#include <error_box.h>
 #include <error_text.h>
 #include <exceptions.h>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The program with its message boxes written to standard output instead of shown, so that a
 // test can run the real start-up as a separate process and read what the user would see.
 
-#include <error_box.h>
 #include <cstdio>
+#include <error_box.h>
 #include <program.h>
 
 int main(int argc, char** argv) {

@@ -5,11 +5,11 @@
 #include "error_box_recorder.h"
 #include "name_database_fixture.h"
 
-#include <application.h>
 #include <QDesktopServices>
 #include <QTest>
 #include <QTimer>
 #include <Unit1.h>
+#include <application.h>
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "error_box_recorder.h"
 #include "name_database_fixture.h"
 
-#include <application.h>
 #include <QAccessible>
 #include <QDateTime>
 #include <QFile>
@@ -19,8 +18,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <Unit1.h>
-#include <window_placement.h>
 #include <algorithm>
+#include <application.h>
 #include <application_title.h>
 #include <connection_string.h>
 #include <database_password.h>
@@ -30,6 +29,7 @@
 #include <handler_boundary.h>
 #include <memory>
 #include <sys/resource.h>
+#include <window_placement.h>
 
 using ename::test::ErrorBoxRecorder;
 using ename::test::ProgramFolder;
