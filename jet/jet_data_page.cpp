@@ -50,7 +50,7 @@ PackedRows packRows(const std::vector<std::vector<std::uint8_t>>& rows, std::uin
         }
         const auto number = builder.add(row);
         packed.pointers.push_back(
-            pageRowPointer(firstPage + static_cast<std::uint32_t>(packed.pages.size()), number));
+            encodeRowPointer(firstPage + static_cast<std::uint32_t>(packed.pages.size()), number));
     }
     if (!builder.empty())
         packed.pages.push_back(builder.page());

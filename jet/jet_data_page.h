@@ -4,6 +4,7 @@
 // table growing from the header.
 
 #include "jet_format.h"
+#include "jet_row_pointer.h"
 
 #include <array>
 #include <cstdint>
@@ -34,11 +35,6 @@ private:
     std::size_t rowCount_ = 0;
     std::size_t lowestRowStart_ = kPageSize;
 };
-
-// A page/row pointer as the format stores it.
-inline std::uint32_t pageRowPointer(std::uint32_t page, std::uint8_t row) {
-    return (page << 8) | row;
-}
 
 // Packs rows in order onto consecutive pages that start at firstPage; returns the pages and,
 // per row, its pointer.

@@ -97,6 +97,10 @@ inline constexpr std::size_t kLongValueHeaderSize = 12;
 inline constexpr std::uint8_t kLongValueInline = 0x80;
 inline constexpr std::uint8_t kLongValueSingleRow = 0x40;
 inline constexpr std::uint8_t kLongValueChain = 0x00;
+// The same flags as bits of the header's first 32-bit word, whose other bits are the length.
+inline constexpr std::uint32_t kLongValueInlineBit = std::uint32_t{kLongValueInline} << 24;
+inline constexpr std::uint32_t kLongValueSingleRowBit = std::uint32_t{kLongValueSingleRow} << 24;
+inline constexpr std::uint32_t kLongValueFlagBits = 0xFF000000u;
 
 // Usage maps.
 inline constexpr std::uint8_t kUsageMapInline = 0x00;

@@ -9,18 +9,15 @@ namespace namedb::jet {
 
 namespace {
 
-// The flags are the top bits of the header's first 32-bit word; the rest is the length.
-constexpr std::uint32_t kInlineFlag = std::uint32_t{kLongValueInline} << 24;
-constexpr std::uint32_t kSingleRowFlag = std::uint32_t{kLongValueSingleRow} << 24;
-constexpr std::uint32_t kFlagsMask = 0xFF000000u;
 constexpr std::size_t kPointerOffset = 4;
 constexpr std::size_t kChainLinkSize = 4;
 
-std::optional<std::span<const std::uint8_t>> rowAt(PageSource& pages, std::uint32_t pointer) {
-    const auto extent = pages.findRow(pointer >> 8, pointer & 0xFFu);
+std::optional<std::span<const std::uint8_t>> rowAt(PageSource& pages, std::uint32_t stored) {
+    const RowPointer pointer = decodeRowPointer(stored);
+    const auto extent = pages.findRow(pointer);
     if (!extent)
         return std::nullopt;
-    return pages.page(pointer >> 8).subspan(extent->start, extent->size());
+    return pages.page(pointer.page).subspan(extent->start, extent->size());
 }
 
 } // namespace
@@ -30,18 +27,18 @@ std::optional<std::vector<std::uint8_t>> readLongValue(PageSource& pages,
     if (stored.size() < kLongValueHeaderSize)
         return std::nullopt;
     const std::uint32_t word = readU32(stored, 0);
-    if (word & kInlineFlag) {
+    if (word & kLongValueInlineBit) {
         const auto data = stored.subspan(kLongValueHeaderSize);
         return std::vector<std::uint8_t>(data.begin(), data.end());
     }
     const std::uint32_t pointer = readU32(stored, kPointerOffset);
-    if (word & kSingleRowFlag) {
+    if (word & kLongValueSingleRowBit) {
         const auto row = rowAt(pages, pointer);
         if (!row)
             return std::nullopt;
         return std::vector<std::uint8_t>(row->begin(), row->end());
     }
-    if (word & kFlagsMask)
+    if (word & kLongValueFlagBits)
         return std::nullopt;
 
     const std::size_t length = word;

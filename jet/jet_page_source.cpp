@@ -25,17 +25,7 @@ std::span<const std::uint8_t> PageSource::page(std::uint32_t number) {
 std::optional<RowExtent> PageSource::findRow(std::uint32_t pageNumber, std::uint32_t row) {
     if (!contains(pageNumber))
         return std::nullopt;
-    const auto bytes = page(pageNumber);
-    const std::size_t rowCount = readU16(bytes, kDataRowCountOffset);
-    const std::size_t offsetTableEnd = kDataRowTableOffset + 2 * rowCount;
-    if (row >= rowCount || offsetTableEnd > kPageSize)
-        return std::nullopt;
-    const std::size_t start = readU16(bytes, kDataRowTableOffset + 2 * row) & kRowOffsetMask;
-    const std::size_t end =
-        row == 0 ? kPageSize : readU16(bytes, kDataRowTableOffset + 2 * (row - 1)) & kRowOffsetMask;
-    if (start < offsetTableEnd || start > end || end > kPageSize)
-        return std::nullopt;
-    return RowExtent{start, end};
+    return rowExtent(page(pageNumber), row);
 }
 
 } // namespace namedb::jet

@@ -5,6 +5,7 @@
 // need the same view of the bytes that libmdb will have.
 
 #include "jet_format.h"
+#include "jet_row_pointer.h"
 
 #include <array>
 #include <cstdint>
@@ -13,13 +14,6 @@
 #include <unordered_map>
 
 namespace namedb::jet {
-
-// Where a row lies on its page: [start, end), flags stripped.
-struct RowExtent {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::size_t size() const { return end - start; }
-};
 
 class PageSource {
 public:
@@ -31,10 +25,11 @@ public:
     // The page's bytes; page must be below pageCount(). Valid as long as this source.
     std::span<const std::uint8_t> page(std::uint32_t number);
 
-    // Row `row` of a data page, when its offset entry and that of the row before it lie
-    // inside the page, after the page's offset table, in order. Rows are packed from the end
-    // of the page down, so a row ends where the one before it starts.
+    // Row `row` of a data page, as rowExtent finds it; nullopt for a page outside the file too.
     std::optional<RowExtent> findRow(std::uint32_t pageNumber, std::uint32_t row);
+    std::optional<RowExtent> findRow(RowPointer pointer) {
+        return findRow(pointer.page, pointer.row);
+    }
 
 private:
     std::span<const std::uint8_t> file_;

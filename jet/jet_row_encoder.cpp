@@ -106,7 +106,7 @@ std::uint32_t LongValueStore::addRow(const std::vector<std::uint8_t>& row) {
         current_ = DataPageBuilder(kLvalPageOwner);
     }
     const auto number = current_.add(row);
-    return pageRowPointer(firstPage_ + static_cast<std::uint32_t>(pages_.size()), number);
+    return encodeRowPointer(firstPage_ + static_cast<std::uint32_t>(pages_.size()), number);
 }
 
 std::vector<std::uint8_t> LongValueStore::store(const std::vector<std::uint8_t>& data) {

@@ -28,7 +28,6 @@ constexpr std::size_t kMaxColumnNameBytes = 256;
 constexpr std::uint64_t kMaxColumns = 255;
 // libmdb looks at no row number above this on a page.
 constexpr std::uint32_t kMaxRowLibmdbReads = 1000;
-constexpr std::uint32_t kLongValueFlagsMask = 0xFF000000u;
 
 // A column as libmdb takes it from its descriptor.
 struct ColumnInfo {
@@ -165,12 +164,9 @@ private:
                 continue;
             const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
             for (std::uint32_t r = 0; r < rowCount && r <= kMaxRowLibmdbReads; ++r) {
-                const std::size_t entry = readU16(bytes, kDataRowTableOffset + 2 * r);
-                const std::size_t start = entry & kRowOffsetMask;
-                const std::size_t end =
-                    r == 0 ? kPageSize
-                           : readU16(bytes, kDataRowTableOffset + 2 * (r - 1)) & kRowOffsetMask;
-                if (start >= end || end > kPageSize || (entry & kRowFlagOverflow))
+                const auto [start, end] = storedRowExtent(bytes, r);
+                if (start >= end || end > kPageSize ||
+                    (rowOffsetEntry(bytes, r) & kRowFlagOverflow))
                     continue; // libmdb skips these without reading them
                 if (auto damage = row(bytes, start, end, catalog))
                     return *damage + ", row " + std::to_string(r) + at(p);
@@ -256,25 +252,26 @@ private:
             return std::nullopt; // libmdb reads it as empty
         const std::uint32_t header = readU32(value, 0);
         std::vector<std::uint8_t> blob;
-        if (header & 0x80000000u) {
+        if (header & kLongValueInlineBit) {
             blob.assign(value.begin() + kLongValueHeaderSize, value.end());
-        } else if (header & 0x40000000u) {
-            const std::uint32_t pointer = readU32(value, 4);
-            if (const auto extent = pages_.findRow(pointer >> 8, pointer & 0xFF)) {
-                const auto bytes = pages_.page(pointer >> 8);
+        } else if (header & kLongValueSingleRowBit) {
+            const RowPointer pointer = decodeRowPointer(readU32(value, 4));
+            if (const auto extent = pages_.findRow(pointer)) {
+                const auto bytes = pages_.page(pointer.page);
                 blob.assign(bytes.begin() + static_cast<std::ptrdiff_t>(extent->start),
                             bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
             }
-        } else if ((header & kLongValueFlagsMask) == 0) {
+        } else if ((header & kLongValueFlagBits) == 0) {
             std::set<std::uint32_t> visited;
             std::uint32_t pointer = readU32(value, 4);
             while (pointer != 0) {
                 if (!visited.insert(pointer).second)
                     return std::string("long value chain forms a cycle");
-                const auto extent = pages_.findRow(pointer >> 8, pointer & 0xFF);
+                const RowPointer link = decodeRowPointer(pointer);
+                const auto extent = pages_.findRow(link);
                 if (!extent || extent->size() < 4)
                     break; // libmdb stops here
-                const auto bytes = pages_.page(pointer >> 8);
+                const auto bytes = pages_.page(link.page);
                 blob.insert(blob.end(),
                             bytes.begin() + static_cast<std::ptrdiff_t>(extent->start + 4),
                             bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
@@ -289,8 +286,7 @@ private:
     // A usage map is a row on a data page, named by a page/row pointer. Only the owned-pages
     // map is walked when rows are read; the free-space map only has to be there.
     Damage usageMap(std::uint32_t pointer, bool walked) {
-        const std::uint32_t page = pointer >> 8;
-        const std::uint32_t row = pointer & 0xFF;
+        const auto [page, row] = decodeRowPointer(pointer);
         if (page == kHeaderPage || !pages_.contains(page))
             return "page outside the file" + at(page);
         if (pages_.page(page)[0] != kPageData)

@@ -6,6 +6,7 @@
 #include "jet_format.h"
 #include "jet_header.h"
 #include "jet_page_source.h"
+#include "jet_row_pointer.h"
 #include "little_endian.h"
 #include "reliability_support.h"
 #include "sample_databases.h"
@@ -116,18 +117,15 @@ std::vector<Damage> usageMaps(Damager& d) {
             continue;
         for (std::size_t pointerAt : {jet::kTdefOwnedMapOffset, jet::kTdefFreeMapOffset}) {
             const std::uint32_t pointer = namedb::readU32(definition, pointerAt);
-            const std::uint32_t mapPage = pointer >> 8;
-            const std::uint32_t row = pointer & 0xFF;
+            const auto [mapPage, row] = jet::decodeRowPointer(pointer);
             if (mapPage == 0 || mapPage >= d.pageCount())
                 continue;
             const auto page = d.page(mapPage);
-            const std::size_t entry = jet::kDataRowTableOffset + 2 * row;
-            const std::size_t start = namedb::readU16(page, entry) & jet::kRowOffsetMask;
+            const std::size_t entry = jet::rowOffsetEntryAt(row);
+            const auto [start, end] = jet::storedRowExtent(page, row);
             for (std::size_t i = 0; i < 16 && start + i < jet::kPageSize; ++i)
                 cases.push_back(d.flip(mapPage, start + i, 0xFF, "usage map"));
             // The map row shrunk to nothing and to less than its header.
-            const std::size_t end =
-                row == 0 ? jet::kPageSize : namedb::readU16(page, entry - 2) & jet::kRowOffsetMask;
             for (std::size_t size : {0, 1, 4}) {
                 Bytes bytes = d.original();
                 const std::uint16_t wanted = static_cast<std::uint16_t>(end - size);
@@ -160,8 +158,7 @@ std::vector<Damage> rowOffsetTables(Damager& d) {
             cases.push_back(d.flip(p, offset, offset % 2 ? 0x40 : 0xFF, "row offset"));
         // Damage inside the first row: its column count, its variable offsets, its null mask.
         if (rows > 0) {
-            const std::size_t start =
-                namedb::readU16(page, jet::kDataRowTableOffset) & jet::kRowOffsetMask;
+            const std::size_t start = jet::storedRowExtent(page, 0).start;
             for (std::size_t back : {1, 2, 3, 4, 5, 6, 7, 8})
                 cases.push_back(d.flip(p, jet::kPageSize - back, 0xFF, "row trailer"));
             if (start + 2 <= jet::kPageSize)
@@ -181,10 +178,10 @@ std::vector<Damage> longValues(Damager& d) {
         const std::size_t rows = namedb::readU16(page, jet::kDataRowCountOffset);
         for (std::size_t r = 0; r < rows && r < 8; ++r) {
             const std::size_t start =
-                namedb::readU16(page, jet::kDataRowTableOffset + 2 * r) & jet::kRowOffsetMask;
+                jet::storedRowExtent(page, static_cast<std::uint32_t>(r)).start;
             if (start + 4 > jet::kPageSize)
                 continue;
-            const auto self = static_cast<std::uint32_t>((p << 8) | r);
+            const auto self = jet::encodeRowPointer(p, static_cast<std::uint8_t>(r));
             cases.push_back(d.set32(p, start, self, "long value chain onto itself"));
             cases.push_back(d.set32(p, start, 0xFFFFFFFFu, "long value chain pointer"));
             cases.push_back(d.flip(p, start, 0x01, "long value chain pointer"));

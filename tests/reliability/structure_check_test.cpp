@@ -8,6 +8,7 @@
 #include "database_fixture.h"
 #include "exceptions.h"
 #include "jet_format.h"
+#include "jet_row_pointer.h"
 #include "jet_structure_check.h"
 #include "jet_writer.h"
 #include "little_endian.h"
@@ -43,12 +44,9 @@ struct RowPlace {
 };
 
 RowPlace rowOf(const Bytes& file, std::uint32_t pointer) {
-    const std::uint32_t page = pointer >> 8;
-    const std::size_t entry = jet::kDataRowTableOffset + 2 * (pointer & 0xFF);
-    const std::size_t start =
-        namedb::readU16(std::span(file).subspan(page * jet::kPageSize), entry) &
-        jet::kRowOffsetMask;
-    return {page, entry, start};
+    const auto [page, row] = jet::decodeRowPointer(pointer);
+    const auto bytes = std::span(file).subspan(page * jet::kPageSize, jet::kPageSize);
+    return {page, jet::rowOffsetEntryAt(row), jet::storedRowExtent(bytes, row).start};
 }
 
 RowPlace ownedMapOf(const Bytes& file, std::uint32_t definitionPage) {
@@ -94,18 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A usage map row of 0 to 4 bytes: libmdb computes its bit count as (size - 5) * 8 in
         // unsigned arithmetic and walks far past the row (the crash fixed after 1.0.0).
-        DamageCase{"usage_map_of_two_bytes",
-                   [](Bytes& f) {
-                       const auto map = ownedMapOf(f, kUserDefinitionPage);
-                       const std::size_t end =
-                           map.entry == jet::kDataRowTableOffset
-                               ? jet::kPageSize
-                               : namedb::readU16(std::span(f).subspan(map.page * jet::kPageSize),
-                                                 map.entry - 2) &
-                                     jet::kRowOffsetMask;
-                       namedb::writeU16(f, at(map.page, map.entry),
-                                        static_cast<std::uint16_t>(end - 2));
-                   }},
+        DamageCase{
+            "usage_map_of_two_bytes",
+            [](Bytes& f) {
+                const auto map = ownedMapOf(f, kUserDefinitionPage);
+                const std::size_t end =
+                    jet::storedRowExtent(
+                        std::span(f).subspan(map.page * jet::kPageSize, jet::kPageSize),
+                        static_cast<std::uint32_t>((map.entry - jet::kDataRowTableOffset) / 2))
+                        .end;
+                namedb::writeU16(f, at(map.page, map.entry), static_cast<std::uint16_t>(end - 2));
+            }},
         // An inline map whose first page lies past the end: libmdb reads pages that are not
         // there.
         DamageCase{"usage_map_past_the_file",
@@ -182,13 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
                        for (const std::uint32_t lval : longValuePages(f))
                            for (std::size_t r = 0;
                                 r < namedb::readU16(f, at(lval, jet::kDataRowCountOffset)); ++r) {
+                               const auto row = static_cast<std::uint8_t>(r);
                                const std::size_t start =
-                                   namedb::readU16(f, at(lval, jet::kDataRowTableOffset + 2 * r)) &
-                                   jet::kRowOffsetMask;
+                                   jet::storedRowExtent(
+                                       std::span(f).subspan(at(lval, 0), jet::kPageSize), row)
+                                       .start;
                                const std::uint32_t next = namedb::readU32(f, at(lval, start));
-                               if (next != 0 && (next >> 8) < f.size() / jet::kPageSize)
+                               if (next != 0 &&
+                                   jet::decodeRowPointer(next).page < f.size() / jet::kPageSize)
                                    namedb::writeU32(f, at(lval, start),
-                                                    (lval << 8) | static_cast<std::uint32_t>(r));
+                                                    jet::encodeRowPointer(lval, row));
                            }
                    }}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
