@@ -92,18 +92,18 @@ void appendPages(std::vector<Page>& file, std::vector<Page> pages) {
                 std::make_move_iterator(pages.end()));
 }
 
-} // namespace
-
-std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
-                                        const WriteSettings& settings) {
-    const auto password = utf8ToUtf16(settings.password);
+std::u16string checkedPassword(const std::string& utf8) {
+    const auto password = utf8ToUtf16(utf8);
     if (!password)
         throw JetWriteError("database password is not valid UTF-8");
     if (password->size() > kMaxPasswordUnits)
         throw JetWriteError("database password longer than 20 characters");
     if (password->find(u'\0') != std::u16string::npos)
         throw JetWriteError("database password holds a NUL character");
+    return *password;
+}
 
+void checkTableNames(const std::vector<Table>& tables) {
     std::vector<std::string> seen{"msysobjects"};
     for (const Table& table : tables) {
         checkTableName(table.name);
@@ -112,13 +112,15 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
             throw JetWriteError("duplicate table name " + table.name);
         seen.push_back(folded);
     }
+}
 
-    // Page order: header, global map, catalog definition, user definitions, long values,
-    // catalog rows, user rows, usage maps. Everything a page points to is numbered before it.
-    std::vector<PlacedTable> placed(tables.size() + 1);
-    const Table catalogSource{"MSysObjects", catalogColumns(), {}};
-    placed[0].layout = layoutTable(catalogSource.name, catalogSource.columns);
-    placed[0].source = &catalogSource;
+// The catalog first, then the user tables, each with its definition pages numbered from the
+// first page after the catalog's definition; returns the first page after them all.
+std::uint32_t placeDefinitions(std::vector<PlacedTable>& placed, const Table& catalog,
+                               const std::vector<Table>& tables) {
+    placed.resize(tables.size() + 1);
+    placed[0].layout = layoutTable(catalog.name, catalog.columns);
+    placed[0].source = &catalog;
     placed[0].definitionPage = kCatalogDefinitionPage;
     std::uint32_t nextPage = kCatalogDefinitionPage + 1;
     for (std::size_t t = 0; t < tables.size(); ++t) {
@@ -130,40 +132,42 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
         table.definitionPage = nextPage;
         nextPage += static_cast<std::uint32_t>(tableDefinitionPageCount(size));
     }
+    return nextPage;
+}
 
-    LongValueStore longValues(nextPage);
-    std::vector<Row> catalogRows{
-        catalogRow(kTablesContainerId, kContainerParentId, "Tables", kObjectTypeContainer,
-                   settings.creationDate, kFlagsSystem),
-        catalogRow(kDatabasesContainerId, kContainerParentId, "Databases", kObjectTypeContainer,
-                   settings.creationDate, kFlagsSystem),
-        catalogRow(static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
-                   "MSysObjects", kObjectTypeTable, settings.creationDate, kFlagsSystem)};
+// The catalog's rows: its two containers, itself and one row per user table.
+std::vector<Row> catalogRows(const std::vector<PlacedTable>& placed, double creationDate) {
+    std::vector<Row> rows{catalogRow(kTablesContainerId, kContainerParentId, "Tables",
+                                     kObjectTypeContainer, creationDate, kFlagsSystem),
+                          catalogRow(kDatabasesContainerId, kContainerParentId, "Databases",
+                                     kObjectTypeContainer, creationDate, kFlagsSystem),
+                          catalogRow(static_cast<std::int32_t>(kCatalogDefinitionPage),
+                                     kTablesContainerId, "MSysObjects", kObjectTypeTable,
+                                     creationDate, kFlagsSystem)};
     for (std::size_t t = 1; t < placed.size(); ++t)
-        catalogRows.push_back(catalogRow(static_cast<std::int32_t>(placed[t].definitionPage),
-                                         kTablesContainerId, placed[t].source->name,
-                                         kObjectTypeTable, settings.creationDate, 0));
-    for (std::size_t r = 0; r < catalogRows.size(); ++r)
-        placed[0].rows.push_back(encodeRow(placed[0].layout, catalogRows[r], r, longValues));
-    for (std::size_t t = 1; t < placed.size(); ++t) {
-        const auto& rows = placed[t].source->rows;
-        placed[t].rows.reserve(rows.size());
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            placed[t].rows.push_back(encodeRow(placed[t].layout, rows[r], r, longValues));
-    }
+        rows.push_back(catalogRow(static_cast<std::int32_t>(placed[t].definitionPage),
+                                  kTablesContainerId, placed[t].source->name, kObjectTypeTable,
+                                  creationDate, 0));
+    return rows;
+}
 
-    std::vector<Page> file(kCatalogDefinitionPage + 1);
-    file.resize(nextPage); // the definition pages are filled in last
-    const auto lvalPages = longValues.takePages();
-    appendPages(file, lvalPages);
+void encodeRows(PlacedTable& table, const std::vector<Row>& rows, LongValueStore& longValues) {
+    table.rows.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        table.rows.push_back(encodeRow(table.layout, rows[r], r, longValues));
+}
 
+void appendDataPages(std::vector<Page>& file, std::vector<PlacedTable>& placed) {
     for (PlacedTable& table : placed) {
         table.firstDataPage = static_cast<std::uint32_t>(file.size());
         auto packed = packRows(table.rows, table.definitionPage, table.firstDataPage);
         table.dataPageCount = packed.pages.size();
         appendPages(file, std::move(packed.pages));
     }
+}
 
+// Each table's owned-pages map (its data pages) and an empty free-space map.
+void appendUsageMaps(std::vector<Page>& file, std::vector<PlacedTable>& placed) {
     std::vector<std::vector<std::uint8_t>> mapRows;
     for (const PlacedTable& table : placed) {
         mapRows.push_back(inlineUsageMap(table.firstDataPage, table.dataPageCount, true));
@@ -178,7 +182,9 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
         placed[t].ownedMap = maps.pointers[2 * t];
         placed[t].freeMap = maps.pointers[2 * t + 1];
     }
+}
 
+void fillDefinitions(std::vector<Page>& file, const std::vector<PlacedTable>& placed) {
     for (const PlacedTable& table : placed) {
         const auto definition = encodeTableDefinition(
             {&table.layout, &table == &placed[0], static_cast<std::uint32_t>(table.rows.size()),
@@ -186,27 +192,56 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
         auto pages = paginateTableDefinition(definition, table.definitionPage);
         std::copy(pages.begin(), pages.end(), file.begin() + table.definitionPage);
     }
+}
 
-    // The global map: Access marks the pages past the end of the file as free.
-    const std::size_t pageCount = file.size();
+// The global map: Access marks the pages past the end of the file as free.
+Page globalUsageMap(std::size_t pageCount) {
     DataPageBuilder global(kGlobalUsageMapPage);
     std::vector<std::uint8_t> freePages(kUsageMapMinimumRowSize, 0);
     for (std::size_t p = pageCount; p < kGlobalMapPages; ++p)
         freePages[5 + p / 8] |= static_cast<std::uint8_t>(1u << (p % 8));
     global.add(freePages);
     global.add(std::vector<std::uint8_t>(kUsageMapMinimumRowSize, 0));
-    file[kGlobalUsageMapPage] = global.page();
+    return global.page();
+}
 
-    file[kHeaderPage] = encodeHeader({*password, settings.dbKey, settings.creationDate});
-    if (settings.dbKey != 0)
-        for (std::size_t p = 1; p < pageCount; ++p)
-            rc4Apply(settings.dbKey ^ static_cast<std::uint32_t>(p), file[p]);
-
+std::vector<std::uint8_t> encodedFile(std::vector<Page>& file, std::uint32_t dbKey) {
+    if (dbKey != 0)
+        for (std::size_t p = 1; p < file.size(); ++p)
+            rc4Apply(dbKey ^ static_cast<std::uint32_t>(p), file[p]);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(pageCount * kPageSize);
+    bytes.reserve(file.size() * kPageSize);
     for (const Page& page : file)
         bytes.insert(bytes.end(), page.begin(), page.end());
     return bytes;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
+                                        const WriteSettings& settings) {
+    const std::u16string password = checkedPassword(settings.password);
+    checkTableNames(tables);
+
+    // Page order: header, global map, catalog definition, user definitions, long values,
+    // catalog rows, user rows, usage maps. Everything a page points to is numbered before it.
+    const Table catalog{"MSysObjects", catalogColumns(), {}};
+    std::vector<PlacedTable> placed;
+    const std::uint32_t definitionsEnd = placeDefinitions(placed, catalog, tables);
+
+    LongValueStore longValues(definitionsEnd);
+    encodeRows(placed[0], catalogRows(placed, settings.creationDate), longValues);
+    for (std::size_t t = 1; t < placed.size(); ++t)
+        encodeRows(placed[t], placed[t].source->rows, longValues);
+
+    std::vector<Page> file(definitionsEnd); // the definition pages are filled in last
+    appendPages(file, longValues.takePages());
+    appendDataPages(file, placed);
+    appendUsageMaps(file, placed);
+    fillDefinitions(file, placed);
+    file[kGlobalUsageMapPage] = globalUsageMap(file.size());
+    file[kHeaderPage] = encodeHeader({password, settings.dbKey, settings.creationDate});
+    return encodedFile(file, settings.dbKey);
 }
 
 void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
