@@ -168,6 +168,110 @@ std::vector<std::uint8_t> encodeText(const std::u16string& text, bool compressib
     return out;
 }
 
+namespace {
+
+// One value of a row being encoded: where a failure names it.
+struct Cell {
+    const TableLayout& layout;
+    std::size_t rowNumber;
+    const ColumnLayout& column;
+    const Value& value;
+
+    [[noreturn]] void fail(const std::string& problem) const {
+        jet::fail(layout, rowNumber, column, problem);
+    }
+    template <typename T> const T& as(const char* problem) const {
+        if (!std::holds_alternative<T>(value))
+            fail(problem);
+        return std::get<T>(value);
+    }
+};
+
+// Writes a fixed-size value into the row's fixed area at its offset; returns whether the
+// value is present (a Yes/No column's value is its null-mask bit).
+bool encodeFixedValue(const Cell& cell, std::vector<std::uint8_t>& bytes) {
+    const std::size_t at = 2 + cell.column.fixedOffset;
+    switch (cell.column.column.type) {
+    case ColumnType::Boolean:
+        return cell.as<bool>("Yes/No column takes a boolean");
+    case ColumnType::Long:
+        writeU32(bytes, at,
+                 static_cast<std::uint32_t>(
+                     cell.as<std::int32_t>("Long Integer column takes an integer")));
+        return true;
+    case ColumnType::Integer: {
+        const auto v = cell.as<std::int32_t>("Integer column takes an integer");
+        if (v < std::numeric_limits<std::int16_t>::min() ||
+            v > std::numeric_limits<std::int16_t>::max())
+            cell.fail("value out of range for Integer");
+        writeU16(bytes, at, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+        return true;
+    }
+    case ColumnType::DateTime: {
+        const auto raw =
+            std::bit_cast<std::uint64_t>(cell.as<double>("Date/Time column takes a date"));
+        for (std::size_t b = 0; b < 8; ++b)
+            bytes[at + b] = static_cast<std::uint8_t>(raw >> (8 * b));
+        return true;
+    }
+    default:
+        cell.fail("values of this column type are not written");
+    }
+}
+
+// The stored bytes of a Text value, or of a Memo value (inline, or on long-value pages).
+std::vector<std::uint8_t> encodeVariableValue(const Cell& cell, LongValueStore& longValues) {
+    const bool memo = cell.column.column.type == ColumnType::Memo;
+    const auto text = toUtf16OrFail(
+        cell.layout, cell.rowNumber, cell.column,
+        cell.as<std::string>(memo ? "Memo column takes text" : "Text column takes text"));
+    if (!memo) {
+        if (text.size() > cell.column.column.maxChars)
+            cell.fail("text longer than " + std::to_string(cell.column.column.maxChars) +
+                      " characters");
+        return encodeText(text, cell.column.compressible);
+    }
+    const auto data = encodeText(text, cell.column.compressible);
+    if (data.size() > 0xFFFFFF)
+        cell.fail("Memo value over 16 MiB");
+    if (data.size() > kMaxInlineLongValue)
+        return longValues.store(data);
+    std::vector<std::uint8_t> stored(kLongValueHeaderSize, 0);
+    writeU32(stored, 0, static_cast<std::uint32_t>(data.size()));
+    stored[3] = kLongValueInline;
+    append(stored, data);
+    return stored;
+}
+
+[[noreturn]] void failRowTooLong(const TableLayout& layout, std::size_t rowNumber) {
+    throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
+                        ": row longer than a page");
+}
+
+// The variable values after the fixed area, then the trailer that finds them: the end of the
+// variable data, their starts from the last to the first, and their count.
+void appendVariableArea(std::vector<std::uint8_t>& bytes,
+                        const std::vector<std::vector<std::uint8_t>>& varData,
+                        const TableLayout& layout, std::size_t rowNumber, std::size_t maskSize) {
+    std::vector<std::uint16_t> starts;
+    starts.reserve(layout.varColumnCount);
+    for (const auto& data : varData) {
+        starts.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
+        append(bytes, data);
+    }
+    const std::size_t tail = 2 + 2 * layout.varColumnCount + 2;
+    if (bytes.size() + tail + maskSize > kMaxRowSize)
+        failRowTooLong(layout, rowNumber);
+    std::vector<std::uint8_t> trailer(tail, 0);
+    writeU16(trailer, 0, static_cast<std::uint16_t>(bytes.size())); // end of the variable data
+    for (std::size_t v = 0; v < starts.size(); ++v)
+        writeU16(trailer, 2 + 2 * (starts.size() - 1 - v), starts[v]);
+    writeU16(trailer, tail - 2, static_cast<std::uint16_t>(layout.varColumnCount));
+    append(bytes, trailer);
+}
+
+} // namespace
+
 std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
                                     std::size_t rowNumber, LongValueStore& longValues) {
     if (row.size() != layout.columns.size())
@@ -184,105 +288,24 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
 
     for (std::size_t i = 0; i < columnCount; ++i) {
         const ColumnLayout& column = layout.columns[i];
-        const Value& value = row[i];
-        const auto setPresent = [&] { nullMask[column.number / 8] |= 1u << (column.number % 8); };
-        if (std::holds_alternative<std::monostate>(value))
+        if (std::holds_alternative<std::monostate>(row[i]))
             continue;
-        const std::size_t at = 2 + column.fixedOffset;
-        switch (column.column.type) {
-        case ColumnType::Boolean:
-            if (!std::holds_alternative<bool>(value))
-                fail(layout, rowNumber, column, "Yes/No column takes a boolean");
-            if (std::get<bool>(value))
-                setPresent();
-            break;
-        case ColumnType::Long:
-            if (!std::holds_alternative<std::int32_t>(value))
-                fail(layout, rowNumber, column, "Long Integer column takes an integer");
-            writeU32(bytes, at, static_cast<std::uint32_t>(std::get<std::int32_t>(value)));
-            setPresent();
-            break;
-        case ColumnType::Integer: {
-            if (!std::holds_alternative<std::int32_t>(value))
-                fail(layout, rowNumber, column, "Integer column takes an integer");
-            const auto v = std::get<std::int32_t>(value);
-            if (v < std::numeric_limits<std::int16_t>::min() ||
-                v > std::numeric_limits<std::int16_t>::max())
-                fail(layout, rowNumber, column, "value out of range for Integer");
-            writeU16(bytes, at, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
-            setPresent();
-            break;
-        }
-        case ColumnType::DateTime: {
-            if (!std::holds_alternative<double>(value))
-                fail(layout, rowNumber, column, "Date/Time column takes a date");
-            const auto raw = std::bit_cast<std::uint64_t>(std::get<double>(value));
-            for (std::size_t b = 0; b < 8; ++b)
-                bytes[at + b] = static_cast<std::uint8_t>(raw >> (8 * b));
-            setPresent();
-            break;
-        }
-        case ColumnType::Text: {
-            if (!std::holds_alternative<std::string>(value))
-                fail(layout, rowNumber, column, "Text column takes text");
-            const auto text =
-                toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
-            if (text.size() > column.column.maxChars)
-                fail(layout, rowNumber, column,
-                     "text longer than " + std::to_string(column.column.maxChars) + " characters");
-            varData[column.varIndex] = encodeText(text, column.compressible);
-            setPresent();
-            break;
-        }
-        case ColumnType::Memo: {
-            if (!std::holds_alternative<std::string>(value))
-                fail(layout, rowNumber, column, "Memo column takes text");
-            const auto text =
-                toUtf16OrFail(layout, rowNumber, column, std::get<std::string>(value));
-            const auto data = encodeText(text, column.compressible);
-            if (data.size() > 0xFFFFFF)
-                fail(layout, rowNumber, column, "Memo value over 16 MiB");
-            std::vector<std::uint8_t> stored;
-            if (data.size() <= kMaxInlineLongValue) {
-                stored.assign(kLongValueHeaderSize, 0);
-                writeU32(stored, 0, static_cast<std::uint32_t>(data.size()));
-                stored[3] = kLongValueInline;
-                append(stored, data);
-            } else {
-                stored = longValues.store(data);
-            }
-            varData[column.varIndex] = std::move(stored);
-            setPresent();
-            break;
-        }
-        default:
-            fail(layout, rowNumber, column, "values of this column type are not written");
-        }
+        const Cell cell{layout, rowNumber, column, row[i]};
+        const ColumnType type = column.column.type;
+        bool present = true;
+        if (type == ColumnType::Text || type == ColumnType::Memo)
+            varData[column.varIndex] = encodeVariableValue(cell, longValues);
+        else
+            present = encodeFixedValue(cell, bytes);
+        if (present)
+            nullMask[column.number / 8] |= static_cast<std::uint8_t>(1u << (column.number % 8));
     }
 
-    if (layout.varColumnCount > 0) {
-        std::vector<std::uint16_t> starts;
-        starts.reserve(layout.varColumnCount);
-        for (const auto& data : varData) {
-            starts.push_back(
-                static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
-            append(bytes, data);
-        }
-        const std::size_t tail = 2 + 2 * layout.varColumnCount + 2;
-        if (bytes.size() + tail + maskSize > kMaxRowSize)
-            throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
-                                ": row longer than a page");
-        std::vector<std::uint8_t> trailer(tail, 0);
-        writeU16(trailer, 0, static_cast<std::uint16_t>(bytes.size())); // end of the variable data
-        for (std::size_t v = 0; v < starts.size(); ++v)
-            writeU16(trailer, 2 + 2 * (starts.size() - 1 - v), starts[v]);
-        writeU16(trailer, tail - 2, static_cast<std::uint16_t>(layout.varColumnCount));
-        append(bytes, trailer);
-    }
+    if (layout.varColumnCount > 0)
+        appendVariableArea(bytes, varData, layout, rowNumber, maskSize);
     append(bytes, nullMask);
     if (bytes.size() > kMaxRowSize)
-        throw JetWriteError("table " + layout.name + ", row " + std::to_string(rowNumber + 1) +
-                            ": row longer than a page");
+        failRowTooLong(layout, rowNumber);
     return bytes;
 }
 
