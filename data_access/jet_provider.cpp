@@ -125,7 +125,6 @@ JetProvider::~JetProvider() {
 std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString& description,
                                                std::chrono::seconds limit) {
     const namedb::Deadline deadline(limit);
-    const QString connectTimeout = QStringLiteral("连接超时已过期");
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
         0)
@@ -133,7 +132,6 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 
     const QString path = pairs.value(QStringLiteral("data source"));
     std::vector<std::uint8_t> bytes = readFile(path);
-
     const auto header = namedb::jet::decodeHeader(bytes);
     if (namedb::jet::findStructuralDamage(bytes))
         failDamaged(path);
@@ -143,25 +141,29 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 
     std::unique_ptr<JetProvider> database(
         new JetProvider(lib, path, std::move(bytes), header.dbKey));
+    database->openInLibmdb(deadline);
+    return database;
+}
+
+void JetProvider::openInLibmdb(const namedb::Deadline& deadline) {
+    const QString connectTimeout = QStringLiteral("连接超时已过期");
     requireMemoryHeadroom();
-    database->handle_ =
-        lib.open_buffer(database->bytes_.data(), database->bytes_.size(), MDB_NOFLAGS);
-    if (!database->handle_)
-        failDamaged(path);
+    handle_ = lib_.open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    if (!handle_)
+        failDamaged(path_);
     failIfPassed(deadline, connectTimeout);
-    if (!lib.read_catalog(database->handle_, MDB_TABLE))
-        failDamaged(path);
+    if (!lib_.read_catalog(handle_, MDB_TABLE))
+        failDamaged(path_);
     // Every table is checked now, so that a damaged file is refused at the connect, as a file
     // that cannot be opened is.
-    for (guint e = 0; e < database->handle_->catalog->len; ++e) {
+    for (guint e = 0; e < handle_->catalog->len; ++e) {
         const auto* entry =
-            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(database->handle_->catalog, e));
-        if (namedb::jet::findTableDamage(database->bytes_, entry->table_pg))
-            failDamaged(path);
-        database->soundTables_.insert(entry->table_pg);
+            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
+        if (namedb::jet::findTableDamage(bytes_, entry->table_pg))
+            failDamaged(path_);
+        soundTables_.insert(entry->table_pg);
     }
     failIfPassed(deadline, connectTimeout);
-    return database;
 }
 
 RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit) {

@@ -2,6 +2,7 @@
 
 // Our stand-in for the Jet provider: an open, read-only name database file.
 
+#include "deadline.h"
 #include "jet_page_source.h"
 #include "libmdb.h"
 #include "record_set.h"
@@ -34,6 +35,8 @@ public:
 private:
     JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                 std::uint32_t dbKey);
+    // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
+    void openInLibmdb(const namedb::Deadline& deadline);
     // The text of the current row's value of column; bound is the buffer libmdb converted it
     // into, for the types it converts.
     QString columnText(const MdbColumn& column, const std::vector<char>& bound);
