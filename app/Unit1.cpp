@@ -50,7 +50,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     // the database by a relative path, which the provider refuses as an invalid path rather
     // than look for it in the working folder.
     ADOConnection1->setConnectionString(ename::nameDatabaseDescription(
-        ename::programFilePath().value_or(QString()), namedb::buildDatabasePassword()));
+        ename::programFilePath().value_or(QString()), ename::buildDatabasePassword()));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

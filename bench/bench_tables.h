@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-inline namedb::jet::Table benchNameTable(const std::string& name, int rows) {
-    namedb::jet::Table table{name,
-                             {{"name", namedb::jet::ColumnType::Text},
-                              {"language", namedb::jet::ColumnType::Text},
-                              {"mean", namedb::jet::ColumnType::Text}},
-                             {}};
+inline jet::Table benchNameTable(const std::string& name, int rows) {
+    jet::Table table{name,
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Text}},
+                     {}};
     table.rows.reserve(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         char n[16];

@@ -27,8 +27,8 @@ std::filesystem::path databaseWithRows(int rows) {
     if (path.empty()) {
         path = std::filesystem::temp_directory_path() /
                ("ename-submit-bench-" + std::to_string(rows) + ".dat");
-        namedb::jet::writeDatabaseFile(path, {benchNameTable("enamem", rows)},
-                                       {"123456abcdefg", 0, 45000.0});
+        jet::writeDatabaseFile(path, {benchNameTable("enamem", rows)},
+                               {"123456abcdefg", 0, 45000.0});
     }
     return path;
 }

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 static void BM_WriteDatabaseInMemory(benchmark::State& state) {
-    const std::vector<namedb::jet::Table> tables{
+    const std::vector<jet::Table> tables{
         benchNameTable("enamem", static_cast<int>(state.range(0)))};
-    const namedb::jet::WriteSettings settings{"123456abcdefg", 0, 45000.0};
+    const jet::WriteSettings settings{"123456abcdefg", 0, 45000.0};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const auto file = namedb::jet::writeDatabase(tables, settings);
+        const auto file = jet::writeDatabase(tables, settings);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -22,10 +22,10 @@ static void BM_WriteDatabaseInMemory(benchmark::State& state) {
 BENCHMARK(BM_WriteDatabaseInMemory)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_WriteDatabaseFile(benchmark::State& state) {
-    const std::vector<namedb::jet::Table> tables{benchNameTable("enamem", 100000)};
+    const std::vector<jet::Table> tables{benchNameTable("enamem", 100000)};
     const auto path = std::filesystem::temp_directory_path() / "ename-writer-bench.dat";
     for (auto _ : state)
-        namedb::jet::writeDatabaseFile(path, tables, {"123456abcdefg", 0x12345678, 45000.0});
+        jet::writeDatabaseFile(path, tables, {"123456abcdefg", 0x12345678, 45000.0});
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WriteDatabaseFile)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,7 @@ readDatabaseFile(const QString& path,
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0'))
         fail(DatabaseFileProblem::NotFound);
-    const namedb::FileDescriptor file(
+    const jet::FileDescriptor file(
         ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         const int error = errno;
@@ -83,11 +83,11 @@ readDatabaseFile(const QString& path,
     if (::fstat(file.get(), &status) != 0)
         fail(DatabaseFileProblem::Unreadable);
     if (!S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > namedb::jet::kMaxFileSize)
+        static_cast<std::uint64_t>(status.st_size) > jet::kMaxFileSize)
         fail(DatabaseFileProblem::NotADatabase);
 
     const auto size = static_cast<std::size_t>(status.st_size);
-    const std::size_t startSize = std::min(size, namedb::jet::kPageSize);
+    const std::size_t startSize = std::min(size, jet::kPageSize);
     std::vector<std::uint8_t> start(startSize);
     readExactly(file.get(), start, 0);
     acceptStart(start);

@@ -30,7 +30,7 @@ private:
 };
 
 // Opens path once (never blocking, so a FIFO or a device cannot hold the caller), looks at what
-// that descriptor is, and reads a regular file of at most namedb::jet::kMaxFileSize into
+// that descriptor is, and reads a regular file of at most jet::kMaxFileSize into
 // memory: first its first page, which acceptStart sees before anything else is read (so that a
 // huge file that is no database costs one page), then the rest. Throws DatabaseFileError, or
 // std::bad_alloc when the file does not fit in memory; whatever acceptStart throws passes

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-namespace namedb {
+namespace ename {
 
 std::string_view buildDatabasePassword();
 
-} // namespace namedb
+} // namespace ename

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace namedb {
+namespace ename {
 
 class Deadline {
 public:
@@ -20,4 +20,4 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
-} // namespace namedb
+} // namespace ename

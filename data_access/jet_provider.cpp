@@ -42,7 +42,7 @@ constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
     fail(QStringLiteral("“%1”不是有效的数据库文件").arg(path));
 }
 
-void failIfPassed(const namedb::Deadline& deadline, const QString& message) {
+void failIfPassed(const ename::Deadline& deadline, const QString& message) {
     if (deadline.passed())
         fail(message, kTimeoutExpired);
 }
@@ -66,13 +66,13 @@ std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColu
 // A file that is no Jet 4.0 database is refused from its first page, before the rest of it
 // is read.
 void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path) {
-    switch (namedb::jet::decodeHeader(start).format) {
-    case namedb::jet::FileFormat::NotJet:
+    switch (jet::decodeHeader(start).format) {
+    case jet::FileFormat::NotJet:
         failDamaged(path);
-    case namedb::jet::FileFormat::Jet3:
-    case namedb::jet::FileFormat::Ace:
+    case jet::FileFormat::Jet3:
+    case jet::FileFormat::Ace:
         fail(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
-    case namedb::jet::FileFormat::Jet4:
+    case jet::FileFormat::Jet4:
         break;
     }
 }
@@ -115,7 +115,7 @@ struct TableDeleter {
 JetProvider::JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                          std::uint32_t dbKey)
     : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)),
-      pages_(std::make_unique<namedb::jet::PageSource>(bytes_, dbKey)) {}
+      pages_(std::make_unique<jet::PageSource>(bytes_, dbKey)) {}
 
 JetProvider::~JetProvider() {
     if (handle_)
@@ -124,7 +124,7 @@ JetProvider::~JetProvider() {
 
 std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString& description,
                                                std::chrono::seconds limit) {
-    const namedb::Deadline deadline(limit);
+    const ename::Deadline deadline(limit);
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
         0)
@@ -132,8 +132,8 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 
     const QString path = pairs.value(QStringLiteral("data source"));
     std::vector<std::uint8_t> bytes = readFile(path);
-    const auto header = namedb::jet::decodeHeader(bytes);
-    if (namedb::jet::findStructuralDamage(bytes))
+    const auto header = jet::decodeHeader(bytes);
+    if (jet::findStructuralDamage(bytes))
         failDamaged(path);
     // A file without a password opens whatever the description holds, as the engine does.
     if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
@@ -145,7 +145,7 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
     return database;
 }
 
-void JetProvider::openInLibmdb(const namedb::Deadline& deadline) {
+void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     requireMemoryHeadroom();
     handle_ = lib_.open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
@@ -159,7 +159,7 @@ void JetProvider::openInLibmdb(const namedb::Deadline& deadline) {
     for (guint e = 0; e < handle_->catalog->len; ++e) {
         const auto* entry =
             static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
-        if (namedb::jet::findTableDamage(bytes_, entry->table_pg))
+        if (jet::findTableDamage(bytes_, entry->table_pg))
             failDamaged(path_);
         soundTables_.insert(entry->table_pg);
     }
@@ -167,7 +167,7 @@ void JetProvider::openInLibmdb(const namedb::Deadline& deadline) {
 }
 
 RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit) {
-    const namedb::Deadline deadline(limit);
+    const ename::Deadline deadline(limit);
     const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
@@ -178,7 +178,7 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
         fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
                  .arg(tableName));
     if (!soundTables_.contains(table->entry->table_pg)) {
-        if (namedb::jet::findTableDamage(bytes_, table->entry->table_pg))
+        if (jet::findTableDamage(bytes_, table->entry->table_pg))
             failDamaged(path_);
         soundTables_.insert(table->entry->table_pg);
     }
@@ -224,11 +224,11 @@ QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>
     if (stored.empty())
         return {};
     if (column.col_type == MDB_TEXT)
-        return QString::fromStdU16String(namedb::jet::decodeJetText(stored));
-    const auto data = namedb::jet::readLongValue(*pages_, stored);
+        return QString::fromStdU16String(jet::decodeJetText(stored));
+    const auto data = jet::readLongValue(*pages_, stored);
     if (!data)
         failDamaged(path_);
-    return QString::fromStdU16String(namedb::jet::decodeJetText(*data));
+    return QString::fromStdU16String(jet::decodeJetText(*data));
 }
 
 } // namespace ename

@@ -36,15 +36,15 @@ private:
     JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                 std::uint32_t dbKey);
     // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
-    void openInLibmdb(const namedb::Deadline& deadline);
+    void openInLibmdb(const ename::Deadline& deadline);
     // The text of the current row's value of column; bound is the buffer libmdb converted it
     // into, for the types it converts.
     QString columnText(const MdbColumn& column, const std::vector<char>& bound);
 
     const LibMdb& lib_;
     QString path_;
-    std::vector<std::uint8_t> bytes_;                // libmdb reads this copy, never the file
-    std::unique_ptr<namedb::jet::PageSource> pages_; // the long values' pages, over bytes_
+    std::vector<std::uint8_t> bytes_;        // libmdb reads this copy, never the file
+    std::unique_ptr<jet::PageSource> pages_; // the long values' pages, over bytes_
     // Definition pages of tables that passed the structural check. The copy never changes,
     // so a table checked at the connect need not be checked again at every query.
     std::set<unsigned long> soundTables_; // as libmdb numbers them

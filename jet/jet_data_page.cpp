@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-namespace namedb::jet {
+namespace jet {
 
 DataPageBuilder::DataPageBuilder(std::uint32_t owner) {
     page_[0] = kPageData;
@@ -57,4 +57,4 @@ PackedRows packRows(const std::vector<std::vector<std::uint8_t>>& rows, std::uin
     return packed;
 }
 
-} // namespace namedb::jet
+} // namespace jet

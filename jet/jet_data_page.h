@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 using Page = std::array<std::uint8_t, kPageSize>;
 
@@ -45,4 +45,4 @@ struct PackedRows {
 PackedRows packRows(const std::vector<std::vector<std::uint8_t>>& rows, std::uint32_t owner,
                     std::uint32_t firstPage);
 
-} // namespace namedb::jet
+} // namespace jet

@@ -1,6 +1,6 @@
 #include "jet_format.h"
 
-namespace namedb::jet {
+namespace jet {
 
 std::size_t fixedSize(ColumnType type) {
     switch (type) {
@@ -42,4 +42,4 @@ double oleDateFromUnixSeconds(std::int64_t seconds) {
     return kUnixEpochAsOleDate + static_cast<double>(seconds) / 86400.0;
 }
 
-} // namespace namedb::jet
+} // namespace jet

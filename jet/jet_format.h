@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace namedb::jet {
+namespace jet {
 
 inline constexpr std::size_t kPageSize = 4096;
 // Jet 4.0 databases end at 2 GB: the engine refuses to grow a file past it. A larger file
@@ -133,4 +133,4 @@ bool isLongValue(ColumnType type);
 // Days since 1899-12-30, as Jet stores dates.
 double oleDateFromUnixSeconds(std::int64_t seconds);
 
-} // namespace namedb::jet
+} // namespace jet

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::array<std::uint8_t, kPageSize> encodeHeader(const HeaderSettings& settings)
     return page;
 }
 
-} // namespace namedb::jet
+} // namespace jet

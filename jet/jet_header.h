@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace namedb::jet {
+namespace jet {
 
 enum class FileFormat { NotJet, Jet3, Jet4, Ace };
 
@@ -38,4 +38,4 @@ struct HeaderSettings {
 // or one that holds U+0000, which the format cannot tell from its end.
 std::array<std::uint8_t, kPageSize> encodeHeader(const HeaderSettings& settings);
 
-} // namespace namedb::jet
+} // namespace jet

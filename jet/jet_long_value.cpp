@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::optional<std::vector<std::uint8_t>> readLongValue(PageSource& pages,
     return data;
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 // The data of the long value whose row holds stored (its header and, when kept in the row, the
 // data), whole, however long. nullopt when the header or the rows it leads to are damaged: a
@@ -20,4 +20,4 @@ namespace namedb::jet {
 std::optional<std::vector<std::uint8_t>> readLongValue(PageSource& pages,
                                                        std::span<const std::uint8_t> stored);
 
-} // namespace namedb::jet
+} // namespace jet

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string printableName(std::string_view name) {
     return out;
 }
 
-} // namespace namedb::jet
+} // namespace jet

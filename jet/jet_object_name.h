@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace namedb::jet {
+namespace jet {
 
 // Throw JetNameError for a name that is empty, not UTF-8, longer than the format allows, holds a
 // control character (U+0000 to U+001F, U+007F) or, for a table, a "]".
@@ -17,4 +17,4 @@ void checkColumnName(const std::string& tableName, const std::string& name);
 // control character or a byte that is not UTF-8 as \xNN, a backslash as \\.
 std::string printableName(std::string_view name);
 
-} // namespace namedb::jet
+} // namespace jet

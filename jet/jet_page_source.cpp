@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace namedb::jet {
+namespace jet {
 
 PageSource::PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey)
     : file_(file), dbKey_(dbKey) {}
@@ -28,4 +28,4 @@ std::optional<RowExtent> PageSource::findRow(std::uint32_t pageNumber, std::uint
     return rowExtent(page(pageNumber), row);
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -13,7 +13,7 @@
 #include <span>
 #include <unordered_map>
 
-namespace namedb::jet {
+namespace jet {
 
 class PageSource {
 public:
@@ -37,4 +37,4 @@ private:
     std::unordered_map<std::uint32_t, std::array<std::uint8_t, kPageSize>> decoded_;
 };
 
-} // namespace namedb::jet
+} // namespace jet

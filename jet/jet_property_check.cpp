@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::optional<std::string> findPropertyBlobDamage(std::span<const std::uint8_t> 
     return std::nullopt;
 }
 
-} // namespace namedb::jet
+} // namespace jet

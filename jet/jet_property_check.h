@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-namespace namedb::jet {
+namespace jet {
 
 std::optional<std::string> findPropertyBlobDamage(std::span<const std::uint8_t> blob);
 
-} // namespace namedb::jet
+} // namespace jet

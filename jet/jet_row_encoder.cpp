@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -309,4 +309,4 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
     return bytes;
 }
 
-} // namespace namedb::jet
+} // namespace jet

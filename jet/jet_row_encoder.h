@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 // Where each column sits in a row: its number, its slot among the variable columns, or its
 // place in the fixed area.
@@ -57,4 +57,4 @@ std::vector<std::uint8_t> encodeText(const std::u16string& text, bool compressib
 std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
                                     std::size_t rowNumber, LongValueStore& longValues);
 
-} // namespace namedb::jet
+} // namespace jet

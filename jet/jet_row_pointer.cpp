@@ -1,6 +1,6 @@
 #include "jet_row_pointer.h"
 
-namespace namedb::jet {
+namespace jet {
 
 std::optional<RowExtent> rowExtent(std::span<const std::uint8_t> page, std::uint32_t row) {
     const std::size_t rowCount = readU16(page, kDataRowCountOffset);
@@ -13,4 +13,4 @@ std::optional<RowExtent> rowExtent(std::span<const std::uint8_t> page, std::uint
     return extent;
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -12,7 +12,7 @@
 #include <optional>
 #include <span>
 
-namespace namedb::jet {
+namespace jet {
 
 struct RowPointer {
     std::uint32_t page = 0;
@@ -54,4 +54,4 @@ inline RowExtent storedRowExtent(std::span<const std::uint8_t> page, std::uint32
 // in order, inside the page.
 std::optional<RowExtent> rowExtent(std::span<const std::uint8_t> page, std::uint32_t row);
 
-} // namespace namedb::jet
+} // namespace jet

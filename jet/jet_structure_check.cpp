@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -378,4 +378,4 @@ std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
     return StructureCheck(file, dbKey).table(definitionPage);
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace namedb::jet {
+namespace jet {
 
 // Page 0 and the catalog's table definition (page 2) with its usage maps: what libmdb reads
 // to open a file and list its tables. nullopt when the file is sound enough to hand to
@@ -21,4 +21,4 @@ std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> fi
 std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
                                            std::uint64_t definitionPage);
 
-} // namespace namedb::jet
+} // namespace jet

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::vector<Page> paginateTableDefinition(const std::vector<std::uint8_t>& defin
     return pages;
 }
 
-} // namespace namedb::jet
+} // namespace jet

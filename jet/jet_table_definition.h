@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 struct TableDefinitionInput {
     const TableLayout* layout = nullptr;
@@ -30,4 +30,4 @@ std::size_t tableDefinitionPageCount(std::size_t definitionSize);
 std::vector<Page> paginateTableDefinition(const std::vector<std::uint8_t>& definition,
                                           std::uint32_t firstPage);
 
-} // namespace namedb::jet
+} // namespace jet

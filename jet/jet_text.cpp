@@ -1,6 +1,6 @@
 #include "jet_text.h"
 
-namespace namedb::jet {
+namespace jet {
 
 std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
     std::u16string text;
@@ -29,4 +29,4 @@ std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
     return text;
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-namespace namedb::jet {
+namespace jet {
 
 std::u16string decodeJetText(std::span<const std::uint8_t> stored);
 
-} // namespace namedb::jet
+} // namespace jet

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace namedb::jet {
+namespace jet {
 
 namespace {
 
@@ -252,4 +252,4 @@ void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Tabl
     file.commit();
 }
 
-} // namespace namedb::jet
+} // namespace jet

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-namespace namedb::jet {
+namespace jet {
 
 // A cell: NULL, Yes/No, Long Integer (also Integer), Date/Time (OLE date) or text (UTF-8).
 using Value = std::variant<std::monostate, bool, std::int32_t, double, std::string>;
@@ -62,4 +62,4 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
 void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
                        const WriteSettings& settings);
 
-} // namespace namedb::jet
+} // namespace jet

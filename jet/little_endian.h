@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace namedb {
+namespace jet {
 
 inline std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -30,4 +30,4 @@ inline void writeU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uin
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-} // namespace namedb
+} // namespace jet

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace namedb {
+namespace jet {
 
 Rc4::Rc4(std::span<const std::uint8_t> key) {
     for (std::size_t k = 0; k < state_.size(); ++k)
@@ -31,4 +31,4 @@ void rc4Apply(std::uint32_t key, std::span<std::uint8_t> data) {
     cipher.apply(data);
 }
 
-} // namespace namedb
+} // namespace jet

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace namedb {
+namespace jet {
 
 class Rc4 {
 public:
@@ -24,4 +24,4 @@ private:
 // RC4 with a 32-bit key, taken as its four little-endian bytes.
 void rc4Apply(std::uint32_t key, std::span<std::uint8_t> data);
 
-} // namespace namedb
+} // namespace jet

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace namedb {
+namespace jet {
 
 namespace {
 
@@ -70,4 +70,4 @@ void ReplacingFile::commit() {
         throwErrno("cannot sync the folder of " + destination_.string());
 }
 
-} // namespace namedb
+} // namespace jet

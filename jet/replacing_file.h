@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-namespace namedb {
+namespace jet {
 
 class ReplacingFile {
 public:
@@ -38,4 +38,4 @@ private:
     bool committed_ = false;
 };
 
-} // namespace namedb
+} // namespace jet

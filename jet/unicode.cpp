@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace namedb {
+namespace jet {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string asciiLower(std::string text) {
     return text;
 }
 
-} // namespace namedb
+} // namespace jet

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace namedb {
+namespace jet {
 
 // UTF-8 to UTF-16; nullopt when the input is not valid UTF-8 (overlong forms, surrogates and
 // values above U+10FFFF included).
@@ -23,4 +23,4 @@ bool isValidUtf8(std::string_view utf8);
 // format, independent of the locale.
 std::string asciiLower(std::string text);
 
-} // namespace namedb
+} // namespace jet

@@ -24,10 +24,10 @@ double creationDate() {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
             throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds: " + text);
-        return namedb::jet::oleDateFromUnixSeconds(seconds);
+        return jet::oleDateFromUnixSeconds(seconds);
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return namedb::jet::oleDateFromUnixSeconds(
+    return jet::oleDateFromUnixSeconds(
         std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
@@ -46,7 +46,7 @@ int runBuild(const CommandLine& commandLine) {
         sources.emplace_back(source.substr(0, equals), source.substr(equals + 1));
     }
 
-    namedb::jet::WriteSettings settings;
+    jet::WriteSettings settings;
     settings.creationDate = creationDate();
     settings.password = readPassword(commandLine.option("password-file"));
     if (settings.password.empty())
@@ -56,17 +56,17 @@ int runBuild(const CommandLine& commandLine) {
     // The output is opened first, so that a folder we cannot write to is told before the inputs
     // are read and encoded; from then on an interrupt must not leave its temporary file behind.
     RemoveOnInterrupt removeOnInterrupt;
-    std::optional<namedb::ReplacingFile> out;
+    std::optional<jet::ReplacingFile> out;
     {
         const InterruptsHeld held;
         out.emplace(output);
         removeOnInterrupt.watch(out->temporaryPath());
     }
 
-    std::vector<namedb::jet::Table> tables;
+    std::vector<jet::Table> tables;
     for (const auto& [tableName, file] : sources)
         tables.push_back(tableFromTsv(tableName, readTsvFile(file), file));
-    out->write(namedb::jet::writeDatabase(tables, settings));
+    out->write(jet::writeDatabase(tables, settings));
     out->commit();
     return 0;
 }

@@ -29,7 +29,7 @@ Sex parseSex(std::string_view text) {
 
 std::string popularityKey(std::string_view utf8Name) {
     std::string key;
-    const auto units = namedb::utf8ToUtf16(utf8Name);
+    const auto units = jet::utf8ToUtf16(utf8Name);
     if (!units)
         return key;
     for (const char16_t unit : *units) {

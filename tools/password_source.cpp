@@ -43,7 +43,7 @@ std::string readFirstLine(int fd, const std::string& source) {
 std::string readPasswordFile(const std::string& path) {
     const std::string source = "the password file";
     // Not blocking, so that a FIFO is refused rather than waited on.
-    const namedb::FileDescriptor file(
+    const jet::FileDescriptor file(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.isOpen())
         throw PasswordSourceError("cannot read " + source + ": it cannot be opened (" +
@@ -78,11 +78,11 @@ std::size_t characterCount(std::string_view utf8) {
 
 std::string readPassword(const std::optional<std::string>& passwordFile) {
     if (!passwordFile)
-        return std::string(namedb::buildDatabasePassword());
+        return std::string(ename::buildDatabasePassword());
     const std::string password = firstLine(
         *passwordFile == "-" ? readFirstLine(STDIN_FILENO, "the password from standard input")
                              : readPasswordFile(*passwordFile));
-    if (!namedb::isValidUtf8(password))
+    if (!jet::isValidUtf8(password))
         throw PasswordSourceError("the password is not valid UTF-8");
     if (characterCount(password) > kMaxPasswordChars)
         throw PasswordSourceError("the password is longer than " +

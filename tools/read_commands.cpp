@@ -24,7 +24,7 @@ const std::string& requireFile(const CommandLine& commandLine, std::size_t posit
 int runTables(const CommandLine& commandLine, std::ostream& out) {
     DatabaseSession session(requireFile(commandLine, 1), commandLine);
     for (const auto& name : session.connection.GetTableNames())
-        out << namedb::jet::printableName(name.toStdString()) << '\n';
+        out << jet::printableName(name.toStdString()) << '\n';
     return 0;
 }
 

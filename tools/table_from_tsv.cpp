@@ -10,9 +10,9 @@ namespace enamedb {
 
 namespace {
 
-using namedb::jet::Column;
-using namedb::jet::ColumnType;
-using namedb::jet::Value;
+using jet::Column;
+using jet::ColumnType;
+using jet::Value;
 
 Column parseColumn(const std::string& declaration, const std::string& source) {
     const auto colon = declaration.rfind(':');
@@ -20,7 +20,7 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
     column.name = declaration.substr(0, colon);
     if (colon == std::string::npos)
         return column;
-    const std::string type = namedb::asciiLower(declaration.substr(colon + 1));
+    const std::string type = jet::asciiLower(declaration.substr(colon + 1));
     const auto bad = [&] {
         return TsvError(source + ":1: unknown column type in '" + declaration + "'");
     };
@@ -33,7 +33,7 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
-            value > namedb::jet::kMaxTextChars)
+            value > jet::kMaxTextChars)
             throw TsvError(source + ":1: Text holds 1 to 255 characters, in '" + declaration + "'");
         column.maxChars = static_cast<std::uint16_t>(value);
     } else if (type == "memo") {
@@ -63,7 +63,7 @@ Value parseValue(const Column& column, const std::string& text, const std::strin
         return value;
     }
     case ColumnType::Boolean: {
-        const std::string folded = namedb::asciiLower(text);
+        const std::string folded = jet::asciiLower(text);
         if (folded == "1" || folded == "true" || folded == "yes")
             return true;
         if (folded == "0" || folded == "false" || folded == "no")
@@ -71,7 +71,7 @@ Value parseValue(const Column& column, const std::string& text, const std::strin
         throw fail("'" + text + "' is not a Yes/No value");
     }
     case ColumnType::Text: {
-        const auto units = namedb::utf8ToUtf16(text);
+        const auto units = jet::utf8ToUtf16(text);
         if (units && units->size() > column.maxChars)
             throw fail("value longer than " + std::to_string(column.maxChars) + " characters");
         return text;
@@ -83,15 +83,15 @@ Value parseValue(const Column& column, const std::string& text, const std::strin
 
 } // namespace
 
-namedb::jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
-                                const std::string& sourceName) {
-    namedb::jet::Table table;
+jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
+                        const std::string& sourceName) {
+    jet::Table table;
     table.name = tableName;
     for (const auto& declaration : tsv.header)
         table.columns.push_back(parseColumn(declaration, sourceName));
     table.rows.reserve(tsv.records.size());
     for (const auto& record : tsv.records) {
-        namedb::jet::Row row;
+        jet::Row row;
         row.reserve(record.fields.size());
         for (std::size_t c = 0; c < record.fields.size(); ++c) {
             const auto& field = record.fields[c];

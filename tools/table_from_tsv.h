@@ -12,7 +12,7 @@ namespace enamedb {
 
 // Throws TsvError naming the file and line for a bad column type or a value that does not
 // suit its column.
-namedb::jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
-                                const std::string& sourceName);
+jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
+                        const std::string& sourceName);
 
 } // namespace enamedb

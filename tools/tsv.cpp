@@ -76,7 +76,7 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName) {
         // Files edited on Windows end their lines in CR LF.
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!namedb::isValidUtf8(line))
+        if (!jet::isValidUtf8(line))
             fail(sourceName, lineNumber, "not valid UTF-8");
         const auto fields = splitTabs(line);
         if (!haveHeader) {
@@ -113,7 +113,7 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
         return TsvError("cannot read " + name + ": " + std::strerror(errno));
     };
     // Any readable file but a folder: a pipe such as the shell's <(...) is fine.
-    const namedb::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const jet::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen())
         throw cannotRead();
     struct stat status {};

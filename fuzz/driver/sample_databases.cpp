@@ -8,8 +8,6 @@ namespace ename::fuzz {
 
 namespace {
 
-namespace jet = namedb::jet;
-
 std::string repeat(const std::string& piece, std::size_t times) {
     std::string s;
     for (std::size_t i = 0; i < times; ++i)

@@ -23,6 +23,6 @@ std::vector<SampleDatabase> sampleDatabases();
 // A table of the columns the program reads whose row i holds "Name<i>", "Lang<i>", "Mean<i>"
 // (i from 0, four digits), so that a line shows which row it came from; with
 // nullLanguageEvery n above 0, the language of every n-th row from row 0 on is NULL.
-namedb::jet::Table nameTable(const std::string& tableName, int rows, int nullLanguageEvery = 0);
+jet::Table nameTable(const std::string& tableName, int rows, int nullLanguageEvery = 0);
 
 } // namespace ename::fuzz

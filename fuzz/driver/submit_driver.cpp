@@ -21,7 +21,7 @@ std::string storedPassword(const QString& databaseFile) {
         return {};
     const QByteArray start = file.read(4096);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(start.constData());
-    const auto header = namedb::jet::decodeHeader({bytes, static_cast<std::size_t>(start.size())});
+    const auto header = jet::decodeHeader({bytes, static_cast<std::size_t>(start.size())});
     if (!header.password)
         return {};
     return QString::fromStdU16String(*header.password).toStdString();

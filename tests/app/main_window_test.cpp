@@ -249,7 +249,7 @@ void MainWindowTest::startsInTheStoredState() {
     // Compared, not printed: the description holds the build's password.
     QVERIFY(TForm1().ADOConnection1->ConnectionString() ==
             ename::nameDatabaseDescription(QCoreApplication::applicationFilePath(),
-                                           namedb::buildDatabasePassword()));
+                                           ename::buildDatabasePassword()));
     QVERIFY(!form.ADOConnection1->LoginPrompt());
     QCOMPARE(form.ADOConnection1->Provider(), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
     QCOMPARE(form.ADOQuery1->Connection(), form.ADOConnection1.get());

@@ -121,8 +121,8 @@ protected:
 
 TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePassword) {
     // Each case replaces config/ename.dat (or its folder) before the connect.
-    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 300)},
-                                                 {ProgramFolder::kPassword, 0, 45000.0});
+    const auto good =
+        jet::writeDatabase({nameTable("enamem", 300)}, {ProgramFolder::kPassword, 0, 45000.0});
     const auto withHeader = [&](auto edit) {
         auto bytes = good;
         edit(bytes);
@@ -303,11 +303,11 @@ TEST_F(Provider, QueryWalksForwardAndStopsAtItsEnd) {
 
 TEST_F(Provider, ReadsTextBeyondTheBasicPlaneAndBothTextForms) {
     // libmdb alone reads 𠮷 as "??"; the one-byte form and long-value Memo take other paths.
-    namedb::jet::Table table{"enamem",
-                             {{"name", namedb::jet::ColumnType::Text},
-                              {"language", namedb::jet::ColumnType::Text},
-                              {"mean", namedb::jet::ColumnType::Memo}},
-                             {}};
+    jet::Table table{"enamem",
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Memo}},
+                     {}};
     const std::string longMeaning(2000, 'y');
     table.rows.push_back({std::string("𠮷野"), std::string("Zoë"), std::string("𠮷 and 李")});
     table.rows.push_back({std::string("ab"), std::string("x"), longMeaning});
@@ -343,17 +343,16 @@ TEST_F(Provider, ReadsEveryMemoWholeHoweverLong) {
         {"a chain beyond the basic plane", beyondPlane},
         {"a chain of mixed text", mixed},
     };
-    namedb::jet::Table table{"enamem",
-                             {{"name", namedb::jet::ColumnType::Text},
-                              {"language", namedb::jet::ColumnType::Text},
-                              {"mean", namedb::jet::ColumnType::Memo}},
-                             {}};
+    jet::Table table{"enamem",
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Memo}},
+                     {}};
     for (const auto& c : cases)
         table.rows.push_back({std::string(c.what), std::string("x"), c.meaning});
     for (const std::uint32_t dbKey : {0u, 0x1234ABCDu}) {
         fs::create_directories(program.folder() / "config");
-        const auto bytes =
-            namedb::jet::writeDatabase({table}, {ProgramFolder::kPassword, dbKey, 45000.0});
+        const auto bytes = jet::writeDatabase({table}, {ProgramFolder::kPassword, dbKey, 45000.0});
         std::ofstream(program.databaseFile(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -376,8 +375,8 @@ TEST_F(Provider, RefusesWhatIsNoRegularFileOfADatabasesSizeWithoutReadingIt) {
     // Each case puts something other than a database file at config/ename.dat. A FIFO or a
     // device would hold a reader that opens it blocking; a file of many gigabytes would take
     // all memory before anything looked at it.
-    const auto good = namedb::jet::writeDatabase({nameTable("enamem", 3)},
-                                                 {ProgramFolder::kPassword, 0, 45000.0});
+    const auto good =
+        jet::writeDatabase({nameTable("enamem", 3)}, {ProgramFolder::kPassword, 0, 45000.0});
     const auto writeGoodThenGrow = [&](std::uintmax_t size) {
         return [&good, size](const fs::path& file) {
             std::ofstream(file, std::ios::binary)

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace namedb::jet;
+using namespace jet;
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,8 +78,8 @@ TEST(HeaderCodec, NoPasswordIsStoredAsTheDateMaskLikeTheEngine) {
     const auto dir = ename::test::engineFixturesDir();
     const double date = 44568.68; // the mask 18 AE 00 00
     auto page = encodeHeader({u"", 0, date, 1252});
-    namedb::rc4Apply(kHeaderMaskKey,
-                     std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
+    jet::rc4Apply(kHeaderMaskKey,
+                  std::span(page).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
     for (std::size_t i = 0; i < kHeaderPasswordLengthJet4; i += 4) {
         EXPECT_EQ(page[kHeaderPasswordOffset + i], 0x18);
         EXPECT_EQ(page[kHeaderPasswordOffset + i + 1], 0xAE);
@@ -90,8 +90,8 @@ TEST(HeaderCodec, NoPasswordIsStoredAsTheDateMaskLikeTheEngine) {
         // The engine's own no-password file stores its field the same way.
         auto engine = readFile(*dir / "V2000_no-password.mdb");
         const auto engineDate = decodeHeader(engine).creationDate;
-        namedb::rc4Apply(kHeaderMaskKey,
-                         std::span(engine).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
+        jet::rc4Apply(kHeaderMaskKey,
+                      std::span(engine).subspan(kHeaderMaskedOffset, kHeaderMaskedLengthJet4));
         const auto days = static_cast<std::uint32_t>(engineDate);
         EXPECT_EQ(engine[kHeaderPasswordOffset], static_cast<std::uint8_t>(days));
         EXPECT_EQ(engine[kHeaderPasswordOffset + 1], static_cast<std::uint8_t>(days >> 8));

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace namedb::jet;
+using namespace jet;
 using ename::test::mdbExport;
 using ename::test::runProcess;
 using ename::test::TempDir;
@@ -121,7 +121,7 @@ TEST_P(WriterRoundTrip, MdbtoolsReadsBackTablesColumnsValuesAndOrder) {
     if (GetParam().password.empty())
         EXPECT_FALSE(header.password);
     else
-        EXPECT_EQ(header.password, namedb::utf8ToUtf16(GetParam().password));
+        EXPECT_EQ(header.password, jet::utf8ToUtf16(GetParam().password));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WriterRoundTrip,

@@ -37,7 +37,7 @@ protected:
     Lines lines;
     std::unique_ptr<Components> components;
 
-    void open(const std::vector<namedb::jet::Table>& tables) {
+    void open(const std::vector<jet::Table>& tables) {
         program.writeDatabase(tables);
         components = std::make_unique<Components>(
             nameDatabaseDescription(program.programFile(), ProgramFolder::kPassword));
@@ -117,14 +117,14 @@ TEST_F(Submit, EmptyTableShowsEmptyPicks) {
 }
 
 TEST_F(Submit, NullsReadAsEmptyTextAndColumnsAreFoundIgnoringCase) {
-    namedb::jet::Table table{"enamem",
-                             {{"Extra", namedb::jet::ColumnType::Long},
-                              {"NAME", namedb::jet::ColumnType::Text},
-                              {"x", namedb::jet::ColumnType::Boolean},
-                              {"Language", namedb::jet::ColumnType::Text},
-                              {"mean", namedb::jet::ColumnType::Memo},
-                              {"after", namedb::jet::ColumnType::Text}},
-                             {}};
+    jet::Table table{"enamem",
+                     {{"Extra", jet::ColumnType::Long},
+                      {"NAME", jet::ColumnType::Text},
+                      {"x", jet::ColumnType::Boolean},
+                      {"Language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Memo},
+                      {"after", jet::ColumnType::Text}},
+                     {}};
     table.rows.push_back(
         {1, std::string("Ada"), true, std::monostate{}, std::string("高贵"), std::string("z")});
     for (int i = 0; i < 3; ++i)

@@ -18,7 +18,6 @@
 
 namespace {
 
-namespace jet = namedb::jet;
 using ename::test::Bytes;
 
 struct Damage {
@@ -49,7 +48,7 @@ public:
     Damage set32(std::uint32_t page, std::size_t offset, std::uint32_t value,
                  const std::string& what) {
         Bytes bytes = original_;
-        const std::uint32_t delta = value ^ namedb::readU32(pages_.page(page), offset);
+        const std::uint32_t delta = value ^ jet::readU32(pages_.page(page), offset);
         for (std::size_t i = 0; i < 4; ++i)
             bytes[page * jet::kPageSize + offset + i] ^=
                 static_cast<std::uint8_t>(delta >> (8 * i));
@@ -88,10 +87,10 @@ std::vector<Damage> tableDefinitions(Damager& d) {
             cases.push_back(d.flip(p, offset, 0x01, "definition field"));
         }
         cases.push_back(d.set32(p, jet::kTdefNextPageOffset, p, "definition continues on itself"));
-        const std::size_t columns = namedb::readU16(page, jet::kTdefColumnsOffset);
+        const std::size_t columns = jet::readU16(page, jet::kTdefColumnsOffset);
         const std::size_t first =
             jet::kTdefHeaderSize +
-            namedb::readU32(page, jet::kTdefRealIndexesOffset) * jet::kTdefIndexSlotSize;
+            jet::readU32(page, jet::kTdefRealIndexesOffset) * jet::kTdefIndexSlotSize;
         std::size_t names = first + columns * jet::kColumnDescriptorSize;
         for (std::size_t c = 0; c < columns; ++c) {
             const std::size_t at = first + c * jet::kColumnDescriptorSize;
@@ -102,7 +101,7 @@ std::vector<Damage> tableDefinitions(Damager& d) {
             if (names + 2 <= jet::kPageSize) {
                 cases.push_back(d.flip(p, names + 1, 0x80, "column name length"));
                 cases.push_back(d.flip(p, names, 0xFF, "column name length"));
-                names += 2 + namedb::readU16(page, names);
+                names += 2 + jet::readU16(page, names);
             }
         }
     }
@@ -116,7 +115,7 @@ std::vector<Damage> usageMaps(Damager& d) {
         if (!isPage(definition, jet::kPageTableDefinition))
             continue;
         for (std::size_t pointerAt : {jet::kTdefOwnedMapOffset, jet::kTdefFreeMapOffset}) {
-            const std::uint32_t pointer = namedb::readU32(definition, pointerAt);
+            const std::uint32_t pointer = jet::readU32(definition, pointerAt);
             const auto [mapPage, row] = jet::decodeRowPointer(pointer);
             if (mapPage == 0 || mapPage >= d.pageCount())
                 continue;
@@ -129,7 +128,7 @@ std::vector<Damage> usageMaps(Damager& d) {
             for (std::size_t size : {0, 1, 4}) {
                 Bytes bytes = d.original();
                 const std::uint16_t wanted = static_cast<std::uint16_t>(end - size);
-                const std::uint16_t delta = wanted ^ namedb::readU16(page, entry);
+                const std::uint16_t delta = wanted ^ jet::readU16(page, entry);
                 bytes[mapPage * jet::kPageSize + entry] ^= static_cast<std::uint8_t>(delta);
                 bytes[mapPage * jet::kPageSize + entry + 1] ^=
                     static_cast<std::uint8_t>(delta >> 8);
@@ -151,7 +150,7 @@ std::vector<Damage> rowOffsetTables(Damager& d) {
         const auto page = d.page(p);
         if (!isPage(page, jet::kPageData))
             continue;
-        const std::size_t rows = namedb::readU16(page, jet::kDataRowCountOffset);
+        const std::size_t rows = jet::readU16(page, jet::kDataRowCountOffset);
         const std::size_t end =
             std::min(jet::kDataRowTableOffset + 2 * std::min<std::size_t>(rows, 8), jet::kPageSize);
         for (std::size_t offset = jet::kDataRowCountOffset; offset < end; ++offset)
@@ -173,9 +172,9 @@ std::vector<Damage> longValues(Damager& d) {
     for (std::uint32_t p = 1; p < d.pageCount(); ++p) {
         const auto page = d.page(p);
         if (!isPage(page, jet::kPageData) ||
-            namedb::readU32(page, jet::kDataOwnerOffset) != jet::kLvalPageOwner)
+            jet::readU32(page, jet::kDataOwnerOffset) != jet::kLvalPageOwner)
             continue;
-        const std::size_t rows = namedb::readU16(page, jet::kDataRowCountOffset);
+        const std::size_t rows = jet::readU16(page, jet::kDataRowCountOffset);
         for (std::size_t r = 0; r < rows && r < 8; ++r) {
             const std::size_t start =
                 jet::storedRowExtent(page, static_cast<std::uint32_t>(r)).start;

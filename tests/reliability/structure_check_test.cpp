@@ -20,7 +20,6 @@
 
 namespace {
 
-namespace jet = namedb::jet;
 using ename::test::Bytes;
 
 constexpr std::uint32_t kUserDefinitionPage = 3; // our writer puts the first user table here
@@ -50,14 +49,14 @@ RowPlace rowOf(const Bytes& file, std::uint32_t pointer) {
 }
 
 RowPlace ownedMapOf(const Bytes& file, std::uint32_t definitionPage) {
-    return rowOf(file, namedb::readU32(file, at(definitionPage, jet::kTdefOwnedMapOffset)));
+    return rowOf(file, jet::readU32(file, at(definitionPage, jet::kTdefOwnedMapOffset)));
 }
 
 std::vector<std::uint32_t> longValuePages(const Bytes& file) {
     std::vector<std::uint32_t> pages;
     for (std::uint32_t p = 1; p < file.size() / jet::kPageSize; ++p)
         if (file[at(p, 0)] == jet::kPageData &&
-            namedb::readU32(file, at(p, jet::kDataOwnerOffset)) == jet::kLvalPageOwner)
+            jet::readU32(file, at(p, jet::kDataOwnerOffset)) == jet::kLvalPageOwner)
             pages.push_back(p);
     return pages;
 }
@@ -101,21 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                         std::span(f).subspan(map.page * jet::kPageSize, jet::kPageSize),
                         static_cast<std::uint32_t>((map.entry - jet::kDataRowTableOffset) / 2))
                         .end;
-                namedb::writeU16(f, at(map.page, map.entry), static_cast<std::uint16_t>(end - 2));
+                jet::writeU16(f, at(map.page, map.entry), static_cast<std::uint16_t>(end - 2));
             }},
         // An inline map whose first page lies past the end: libmdb reads pages that are not
         // there.
         DamageCase{"usage_map_past_the_file",
                    [](Bytes& f) {
                        const auto map = ownedMapOf(f, kUserDefinitionPage);
-                       namedb::writeU32(f, at(map.page, map.start + 1), 0x00FFFF00u);
+                       jet::writeU32(f, at(map.page, map.start + 1), 0x00FFFF00u);
                    }},
         // A reference map naming a bitmap page past the end: libmdb 1.0.0 calls exit().
         DamageCase{"reference_map_past_the_file",
                    [](Bytes& f) {
                        const auto map = ownedMapOf(f, kUserDefinitionPage);
                        f[at(map.page, map.start)] = jet::kUsageMapReference;
-                       namedb::writeU32(f, at(map.page, map.start + 1), 0x00FFFFFFu);
+                       jet::writeU32(f, at(map.page, map.start + 1), 0x00FFFFFFu);
                    }},
         DamageCase{"unknown_usage_map_type",
                    [](Bytes& f) {
@@ -124,39 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         DamageCase{"usage_map_on_the_header_page",
                    [](Bytes& f) {
-                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefOwnedMapOffset), 0);
+                       jet::writeU32(f, at(kUserDefinitionPage, jet::kTdefOwnedMapOffset), 0);
                    }},
         DamageCase{"catalog_usage_map_past_the_file",
                    [](Bytes& f) {
-                       namedb::writeU32(f,
-                                        at(jet::kCatalogDefinitionPage, jet::kTdefOwnedMapOffset),
-                                        0xFFFFFF00u);
+                       jet::writeU32(f, at(jet::kCatalogDefinitionPage, jet::kTdefOwnedMapOffset),
+                                     0xFFFFFF00u);
                    }},
         DamageCase{"definition_continues_on_itself",
                    [](Bytes& f) {
-                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefNextPageOffset),
-                                        kUserDefinitionPage);
+                       jet::writeU32(f, at(kUserDefinitionPage, jet::kTdefNextPageOffset),
+                                     kUserDefinitionPage);
                    }},
         DamageCase{"definition_without_columns",
                    [](Bytes& f) {
-                       namedb::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset), 0);
+                       jet::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset), 0);
                    }},
         // 65535 columns: a value buffer each, gigabytes before the first row.
         DamageCase{"definition_with_too_many_columns",
                    [](Bytes& f) {
-                       namedb::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset),
-                                        0xFFFF);
+                       jet::writeU16(f, at(kUserDefinitionPage, jet::kTdefColumnsOffset), 0xFFFF);
                    }},
         DamageCase{"index_slots_past_the_definition",
                    [](Bytes& f) {
-                       namedb::writeU32(f, at(kUserDefinitionPage, jet::kTdefRealIndexesOffset),
-                                        0x10000000u);
+                       jet::writeU32(f, at(kUserDefinitionPage, jet::kTdefRealIndexesOffset),
+                                     0x10000000u);
                    }},
         DamageCase{"column_name_past_the_definition",
                    [](Bytes& f) {
                        const std::size_t names =
                            jet::kTdefHeaderSize + 3 * jet::kColumnDescriptorSize;
-                       namedb::writeU16(f, at(kUserDefinitionPage, names), 0xFFF0);
+                       jet::writeU16(f, at(kUserDefinitionPage, names), 0xFFF0);
                    }},
         DamageCase{"two_columns_with_one_number",
                    [](Bytes& f) {
@@ -168,9 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"row_offset_table_before_the_row",
                    [](Bytes& f) {
                        const auto map = ownedMapOf(f, kUserDefinitionPage);
-                       const std::uint32_t dataPage =
-                           namedb::readU32(f, at(map.page, map.start + 1));
-                       namedb::writeU16(f, at(dataPage, jet::kPageSize - 3), 0x7FFF);
+                       const std::uint32_t dataPage = jet::readU32(f, at(map.page, map.start + 1));
+                       jet::writeU16(f, at(dataPage, jet::kPageSize - 3), 0x7FFF);
                    }},
         // A long-value chain that leads back to itself: libmdb follows it for ever.
         DamageCase{"long_value_chain_cycle",
@@ -178,17 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                        // The chain's pieces start with the pointer to the next; the last holds 0.
                        for (const std::uint32_t lval : longValuePages(f))
                            for (std::size_t r = 0;
-                                r < namedb::readU16(f, at(lval, jet::kDataRowCountOffset)); ++r) {
+                                r < jet::readU16(f, at(lval, jet::kDataRowCountOffset)); ++r) {
                                const auto row = static_cast<std::uint8_t>(r);
                                const std::size_t start =
                                    jet::storedRowExtent(
                                        std::span(f).subspan(at(lval, 0), jet::kPageSize), row)
                                        .start;
-                               const std::uint32_t next = namedb::readU32(f, at(lval, start));
+                               const std::uint32_t next = jet::readU32(f, at(lval, start));
                                if (next != 0 &&
                                    jet::decodeRowPointer(next).page < f.size() / jet::kPageSize)
-                                   namedb::writeU32(f, at(lval, start),
-                                                    jet::encodeRowPointer(lval, row));
+                                   jet::writeU32(f, at(lval, start),
+                                                 jet::encodeRowPointer(lval, row));
                            }
                    }}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
@@ -197,8 +193,7 @@ TEST(RefusedFile, LeavesTheConnectionUsableOnceTheFileIsSound) {
     ename::test::TempDir dir;
     const auto file = dir / "ename.dat";
     Bytes damaged = sampleFile();
-    namedb::writeU32(damaged, at(kUserDefinitionPage, jet::kTdefNextPageOffset),
-                     kUserDefinitionPage);
+    jet::writeU32(damaged, at(kUserDefinitionPage, jet::kTdefNextPageOffset), kUserDefinitionPage);
     ASSERT_EQ(ename::test::runOnDamagedFile(file, damaged).fault, "");
 
     ename::TADOConnection connection;

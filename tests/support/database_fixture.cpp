@@ -7,8 +7,6 @@
 
 namespace ename::test {
 
-namespace jet = namedb::jet;
-
 void writeNameDatabase(const std::filesystem::path& path, const std::vector<jet::Table>& tables,
                        const std::string& password) {
     jet::WriteSettings settings;

@@ -14,8 +14,8 @@ namespace ename::test {
 using ename::fuzz::nameTable;
 
 // Writes tables with a password (empty: none) to path.
-void writeNameDatabase(const std::filesystem::path& path,
-                       const std::vector<namedb::jet::Table>& tables, const std::string& password);
+void writeNameDatabase(const std::filesystem::path& path, const std::vector<jet::Table>& tables,
+                       const std::string& password);
 
 // The engine-written Jet 4.0 files, when the folder is there.
 std::optional<std::filesystem::path> engineFixturesDir();

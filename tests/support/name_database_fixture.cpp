@@ -8,9 +8,9 @@
 
 namespace ename::test {
 
-std::vector<namedb::jet::Table> maleAndFemaleTables(int rows) {
-    namedb::jet::Table female = nameTable("enamef", rows);
-    for (namedb::jet::Row& row : female.rows)
+std::vector<jet::Table> maleAndFemaleTables(int rows) {
+    jet::Table female = nameTable("enamef", rows);
+    for (jet::Row& row : female.rows)
         row[0] = "F" + std::get<std::string>(row[0]);
     return {nameTable("enamem", rows), female};
 }
@@ -48,7 +48,7 @@ QString ProgramFolder::programFile() const {
     return QString::fromStdString((folder_ / "ename").string());
 }
 
-void ProgramFolder::writeDatabase(const std::vector<namedb::jet::Table>& tables,
+void ProgramFolder::writeDatabase(const std::vector<jet::Table>& tables,
                                   const std::string& password) {
     std::filesystem::create_directories(folder_ / "config");
     writeNameDatabase(databaseFile(), tables, password);

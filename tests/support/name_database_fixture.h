@@ -27,7 +27,7 @@ public:
     // What FormCreate would assign for a program in this folder, with this password.
     QString description(const std::string& password = kPassword) const;
 
-    void writeDatabase(const std::vector<namedb::jet::Table>& tables,
+    void writeDatabase(const std::vector<jet::Table>& tables,
                        const std::string& password = kPassword);
     void removeDatabase();
 
@@ -43,7 +43,7 @@ private:
 };
 
 // Name tables enamem and enamef of rows each; the female names start with "F".
-std::vector<namedb::jet::Table> maleAndFemaleTables(int rows);
+std::vector<jet::Table> maleAndFemaleTables(int rows);
 
 struct Components {
     TADOConnection connection;

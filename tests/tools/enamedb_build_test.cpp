@@ -33,8 +33,7 @@ using ename::test::writeText;
 
 std::string passwordOf(const std::filesystem::path& path) {
     const auto bytes = readText(path);
-    const auto info =
-        namedb::jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const auto info = jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!info.password)
         return "<none>";
     std::string ascii;
@@ -189,7 +188,7 @@ TEST_P(EnamedbRefusesPassword, BuildRefusesAndTheReadCommandsReadByTheSameRules)
     const auto typed = secrets / "s3cret-typed-as-path";
     std::string argument = typed.string();
     std::string input;
-    namedb::FileDescriptor fifo;
+    jet::FileDescriptor fifo;
     switch (c.given) {
     case Given::File:
         writeText(typed, c.content);
@@ -204,7 +203,7 @@ TEST_P(EnamedbRefusesPassword, BuildRefusesAndTheReadCommandsReadByTheSameRules)
     case Given::Fifo:
         ASSERT_EQ(::mkfifo(typed.c_str(), 0600), 0);
         // Held open for reading and writing, so that neither side waits for the other.
-        fifo = namedb::FileDescriptor(::open(typed.c_str(), O_RDWR | O_CLOEXEC));
+        fifo = jet::FileDescriptor(::open(typed.c_str(), O_RDWR | O_CLOEXEC));
         ASSERT_TRUE(fifo.isOpen());
         break;
     case Given::DevZero:
@@ -293,9 +292,8 @@ TEST_P(EnamedbAcceptsPassword, TheSameFileOpensWhatItBuilt) {
     ASSERT_EQ(built.exitCode, 0) << built.err;
 
     const auto bytes = readText(out());
-    EXPECT_EQ(
-        namedb::jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).password,
-        namedb::utf8ToUtf16(c.password));
+    EXPECT_EQ(jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).password,
+              jet::utf8ToUtf16(c.password));
     const auto tables =
         runProcess({enamedbPath(), "tables", "--password-file", file.string(), out().string()});
     EXPECT_EQ(tables.exitCode, 0) << tables.err;
@@ -415,8 +413,8 @@ public:
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        errRead_ = namedb::FileDescriptor(fds[0]);
-        namedb::FileDescriptor errWrite(fds[1]);
+        errRead_ = jet::FileDescriptor(fds[0]);
+        jet::FileDescriptor errWrite(fds[1]);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -473,7 +471,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    namedb::FileDescriptor errRead_;
+    jet::FileDescriptor errRead_;
 };
 
 // Files made in a folder from the moment it is made on, so that none is missed however soon
@@ -512,7 +510,7 @@ public:
     }
 
 private:
-    namedb::FileDescriptor watch_;
+    jet::FileDescriptor watch_;
 };
 
 class EnamedbBuildSignalled : public EnamedbBuild, public ::testing::WithParamInterface<int> {};

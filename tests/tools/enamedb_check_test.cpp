@@ -15,7 +15,7 @@ using ename::test::nameTable;
 using ename::test::runProcess;
 using ename::test::TempDir;
 namespace fs = std::filesystem;
-using Tables = std::vector<namedb::jet::Table>;
+using Tables = std::vector<jet::Table>;
 
 struct CheckCase {
     const char* what;

@@ -22,7 +22,7 @@ protected:
     TempDir dir;
     fs::path passwordFile() const { return dir / "pw"; }
     void SetUp() override { std::ofstream(passwordFile()) << "pw1\n"; }
-    fs::path database(const std::vector<namedb::jet::Table>& tables) {
+    fs::path database(const std::vector<jet::Table>& tables) {
         const auto file = dir / "db.dat";
         ename::test::writeNameDatabase(file, tables, "pw1");
         return file;
@@ -60,7 +60,7 @@ TEST_F(EnamedbRead, TablesPrintsEveryNameOnItsOwnLine) {
         {"Line~Break", "Line\nBreak"}, {"Tab~Name", "Tab\tName"}, {"Return~", "Return\r"},
         {"Bell~", "Bell\a"},           {"Del~", "Del\x7f"},       {"Back\\slash", "Back\\slash"},
     };
-    std::vector<namedb::jet::Table> tables;
+    std::vector<jet::Table> tables;
     for (const auto& [placeholder, name] : names)
         tables.push_back(ename::test::nameTable(placeholder, 1));
     const auto file = database(tables);
