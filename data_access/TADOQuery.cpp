@@ -3,6 +3,8 @@
 #include "TADOConnection.h"
 #include "exceptions.h"
 
+#include <stdexcept>
+
 namespace ename {
 
 TADOQuery::TADOQuery(QString name) : name_(std::move(name)) {
@@ -36,7 +38,7 @@ void TADOQuery::Open() {
             QStringLiteral("%1: Missing Connection or ConnectionString").arg(name_));
     result_ = connection_->Execute(commandText_, commandTimeout_);
     row_ = 0;
-    eof_ = result_->rows.empty();
+    eof_ = !result_->hasRow(0);
 }
 
 void TADOQuery::Close() {
@@ -55,7 +57,7 @@ int TADOQuery::MoveBy(int n) {
     requireActive();
     int moved = 0;
     while (moved < n && !eof_) {
-        if (row_ + 1 >= result_->rows.size()) {
+        if (!result_->hasRow(row_ + 1)) {
             eof_ = true;
             break;
         }
@@ -71,9 +73,9 @@ QString TADOQuery::FieldText(const QString& fieldName) const {
     for (qsizetype c = 0; c < names.size(); ++c) {
         if (names[c].compare(fieldName, Qt::CaseInsensitive) != 0)
             continue;
-        if (row_ >= result_->rows.size())
+        if (!result_->hasRow(row_))
             return QString();
-        return result_->rows[row_][static_cast<std::size_t>(c)];
+        return result_->rows->value(row_, static_cast<std::size_t>(c));
     }
     throw EDatabaseError::fieldNotFound(name_, fieldName);
 }
@@ -85,9 +87,11 @@ QStringList TADOQuery::FieldNames() const {
 
 QString TADOQuery::FieldTextAt(int index) const {
     requireActive();
-    if (row_ >= result_->rows.size())
+    if (!result_->hasRow(row_))
         return QString();
-    return result_->rows[row_].at(static_cast<std::size_t>(index));
+    if (index < 0 || index >= result_->fieldNames.size())
+        throw std::out_of_range("no column of that index");
+    return result_->rows->value(row_, static_cast<std::size_t>(index));
 }
 
 } // namespace ename

@@ -9,7 +9,9 @@
 #include "jet_structure_check.h"
 #include "jet_text.h"
 #include "memory_headroom.h"
+#include "provider_errors.h"
 #include "select_statement.h"
+#include "stored_rows.h"
 
 #include <QDir>
 #include <cstring>
@@ -18,12 +20,6 @@ namespace ename {
 
 namespace {
 
-// Messages end without a full stop: the error box adds one, as it does to the engine's.
-// The engine reports most failures as E_FAIL.
-constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
-constexpr std::int32_t kProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
-constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x80040E4Du);
-const QString kSource = QStringLiteral("ename Jet");
 const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 // The longest text libmdb gives of a value it converts, its own default: every type left to it
 // (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
@@ -31,15 +27,13 @@ const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 constexpr std::size_t kBindSize = MDB_BIND_SIZE;
 // Rows read between two checks that libmdb can still have its memory.
 constexpr std::size_t kRowsPerHeadroomCheck = 64;
-// DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
-constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
 
 [[noreturn]] void fail(const QString& message, std::int32_t code = kFail) {
-    throw EOleException(message, code, kSource);
+    failInProvider(message, code);
 }
 
 [[noreturn]] void failDamaged(const QString& path) {
-    fail(QStringLiteral("“%1”不是有效的数据库文件").arg(path));
+    failDamagedFile(path);
 }
 
 void failIfPassed(const ename::Deadline& deadline, const QString& message) {
@@ -114,8 +108,9 @@ struct TableDeleter {
 
 JetProvider::JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
                          std::uint32_t dbKey)
-    : lib_(lib), path_(std::move(path)), bytes_(std::move(bytes)),
-      pages_(std::make_unique<jet::PageSource>(bytes_, dbKey)) {}
+    : lib_(lib), path_(std::move(path)),
+      bytes_(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes))), dbKey_(dbKey),
+      pages_(std::make_unique<jet::PageSource>(*bytes_, dbKey)) {}
 
 JetProvider::~JetProvider() {
     if (handle_)
@@ -148,7 +143,7 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     requireMemoryHeadroom();
-    handle_ = lib_.open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    handle_ = lib_.open_buffer(bytes_->data(), bytes_->size(), MDB_NOFLAGS);
     if (!handle_)
         failDamaged(path_);
     failIfPassed(deadline, connectTimeout);
@@ -159,16 +154,16 @@ void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
     for (guint e = 0; e < handle_->catalog->len; ++e) {
         const auto* entry =
             static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
-        if (jet::findTableDamage(bytes_, entry->table_pg))
+        if (jet::findTableDamage(*bytes_, entry->table_pg))
             failDamaged(path_);
         soundTables_.insert(entry->table_pg);
     }
     failIfPassed(deadline, connectTimeout);
 }
 
-RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit) {
+RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit,
+                               ReadPath path) {
     const ename::Deadline deadline(limit);
-    const QString queryTimeout = QStringLiteral("查询超时已过期");
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
     requireMemoryHeadroom();
@@ -178,42 +173,74 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
         fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
                  .arg(tableName));
     if (!soundTables_.contains(table->entry->table_pg)) {
-        if (jet::findTableDamage(bytes_, table->entry->table_pg))
+        if (jet::findTableDamage(*bytes_, table->entry->table_pg))
             failDamaged(path_);
         soundTables_.insert(table->entry->table_pg);
     }
     if (!lib_.read_columns(table.get()) || !table->columns)
         failDamaged(path_);
-    lib_.rewind_table(table.get());
 
     RecordSet result;
-    const unsigned columnCount = table->num_cols;
+    bool ours = path == ReadPath::Fastest;
+    for (unsigned c = 0; c < table->num_cols; ++c) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
+        result.fieldNames.append(QString::fromUtf8(column->name));
+        ours = ours && StoredRows::decodes(static_cast<std::uint8_t>(column->col_type));
+    }
+    result.rows = ours ? readStoredRows(*table, deadline) : readThroughLibmdb(*table, deadline);
+    return result;
+}
+
+std::shared_ptr<RowValues> JetProvider::readStoredRows(const MdbTableDef& table,
+                                                       const ename::Deadline& deadline) {
+    std::vector<jet::ColumnPlace> places;
+    std::vector<std::uint8_t> types;
+    for (unsigned c = 0; c < table.num_cols; ++c) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c));
+        places.push_back({static_cast<std::uint16_t>(column->col_num), column->is_fixed != 0,
+                          static_cast<std::uint16_t>(column->fixed_offset),
+                          static_cast<std::uint16_t>(column->col_size),
+                          static_cast<std::uint16_t>(column->var_col_num)});
+        types.push_back(static_cast<std::uint8_t>(column->col_type));
+    }
+    const bool hasVariable = table.num_var_cols > 0;
+    std::vector<std::uint8_t> map(table.usage_map, table.usage_map + table.map_sz);
+    failIfPassed(deadline, QStringLiteral("查询超时已过期"));
+    return std::make_shared<StoredRows>(
+        bytes_, dbKey_, static_cast<std::uint32_t>(table.entry->table_pg), std::move(map),
+        std::move(places), std::move(types), hasVariable, path_);
+}
+
+std::shared_ptr<RowValues> JetProvider::readThroughLibmdb(MdbTableDef& table,
+                                                          const ename::Deadline& deadline) {
+    lib_.rewind_table(&table);
+    const unsigned columnCount = table.num_cols;
     std::vector<std::vector<char>> buffers(columnCount);
     std::vector<int> lengths(columnCount, 0);
     std::vector<const MdbColumn*> columns(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
-        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table.columns, c));
         columns[c] = column;
-        result.fieldNames.append(QString::fromUtf8(column->name));
         if (decodedByUs(*column))
             continue;
         buffers[c].assign(kBindSize + 1, '\0');
-        lib_.bind_column(table.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+        lib_.bind_column(&table, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
     }
-    while (lib_.fetch_row(table.get())) {
+    std::vector<std::vector<QString>> rows;
+    while (lib_.fetch_row(&table)) {
         std::vector<QString> row;
         row.reserve(columnCount);
         for (unsigned c = 0; c < columnCount; ++c)
             row.push_back(columnText(*columns[c], buffers[c]));
-        result.rows.push_back(std::move(row));
-        failIfPassed(deadline, queryTimeout);
+        rows.push_back(std::move(row));
+        failIfPassed(deadline, QStringLiteral("查询超时已过期"));
         // The rows we keep may use up the headroom libmdb needs for the next one; a row takes
         // a page at most; a long value, the only larger thing, is read by our own code, whose
         // allocations fail with an exception.
-        if (result.rows.size() % kRowsPerHeadroomCheck == 0)
+        if (rows.size() % kRowsPerHeadroomCheck == 0)
             requireMemoryHeadroom();
     }
-    return result;
+    return std::make_shared<TextRows>(std::move(rows));
 }
 
 QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>& bound) {

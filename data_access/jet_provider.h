@@ -27,8 +27,14 @@ public:
     JetProvider(const JetProvider&) = delete;
     JetProvider& operator=(const JetProvider&) = delete;
 
+    // Fastest: the rows where the file stores them, each value decoded when it is read, for
+    // every table whose column types we decode ourselves; Libmdb: every value converted by
+    // libmdb at the query, which is how any other table is read.
+    enum class ReadPath { Fastest, Libmdb };
+
     // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
-    RecordSet execute(const QString& commandText, std::chrono::seconds limit);
+    RecordSet execute(const QString& commandText, std::chrono::seconds limit,
+                      ReadPath path = ReadPath::Fastest);
     // The user tables, in catalog order.
     QStringList tableNames();
 
@@ -37,14 +43,20 @@ private:
                 std::uint32_t dbKey);
     // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
     void openInLibmdb(const ename::Deadline& deadline);
+    std::shared_ptr<RowValues> readStoredRows(const MdbTableDef& table,
+                                              const ename::Deadline& deadline);
+    std::shared_ptr<RowValues> readThroughLibmdb(MdbTableDef& table,
+                                                 const ename::Deadline& deadline);
     // The text of the current row's value of column; bound is the buffer libmdb converted it
     // into, for the types it converts.
     QString columnText(const MdbColumn& column, const std::vector<char>& bound);
 
     const LibMdb& lib_;
     QString path_;
-    std::vector<std::uint8_t> bytes_;        // libmdb reads this copy, never the file
-    std::unique_ptr<jet::PageSource> pages_; // the long values' pages, over bytes_
+    // libmdb reads this copy, never the file; a result read from it keeps it alive.
+    std::shared_ptr<std::vector<std::uint8_t>> bytes_;
+    std::uint32_t dbKey_;
+    std::unique_ptr<jet::PageSource> pages_; // over bytes_
     // Definition pages of tables that passed the structural check. The copy never changes,
     // so a table checked at the connect need not be checked again at every query.
     std::set<unsigned long> soundTables_; // as libmdb numbers them

@@ -1,17 +1,42 @@
 #pragma once
 
-// A query's whole result, held on the program's side (a client-side cursor). A NULL value is
-// held as the empty text, which is how the program reads it.
+// A query's whole result, held on the program's side (a client-side cursor): every row of the
+// table from the moment the query opens. A NULL value reads as the empty text, which is how the
+// program reads it.
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace ename {
 
+// The values of a result's rows, however they are held. The rows are fixed when the query
+// opens; one that is held as a place in the file is found there when it is first asked for.
+class RowValues {
+public:
+    virtual ~RowValues() = default;
+    virtual bool hasRow(std::size_t row) = 0;
+    // The value of a row that hasRow found.
+    virtual QString value(std::size_t row, std::size_t column) = 0;
+};
+
+// Values held as their texts.
+class TextRows : public RowValues {
+public:
+    explicit TextRows(std::vector<std::vector<QString>> rows) : rows_(std::move(rows)) {}
+    bool hasRow(std::size_t row) override { return row < rows_.size(); }
+    QString value(std::size_t row, std::size_t column) override { return rows_[row][column]; }
+
+private:
+    std::vector<std::vector<QString>> rows_;
+};
+
 struct RecordSet {
     QStringList fieldNames; // in the table's column order
-    std::vector<std::vector<QString>> rows;
+    std::shared_ptr<RowValues> rows;
+
+    bool hasRow(std::size_t row) const { return rows && rows->hasRow(row); }
 };
 
 } // namespace ename

@@ -2,6 +2,7 @@
 
 #include "jet_format.h"
 #include "jet_header.h"
+#include "jet_long_value.h"
 #include "jet_page_source.h"
 #include "jet_property_check.h"
 #include "little_endian.h"
@@ -226,6 +227,10 @@ private:
             if (valueStart + std::max(valueSize, readWidth(column.type)) > end)
                 return std::string("column value outside its row");
             const auto value = page.subspan(valueStart, valueSize);
+            // Our reader gives a Memo value whole or refuses the file; it must not fail later.
+            if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) && !value.empty() &&
+                !readLongValue(pages_, value))
+                return std::string("Memo value that cannot be read whole");
             if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) ||
                 column.type == static_cast<std::uint8_t>(ColumnType::Ole)) {
                 if (auto damage = longValue(value, catalog && isPropertyColumn(column)))

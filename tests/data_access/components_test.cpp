@@ -3,10 +3,14 @@
 #include "connection_string.h"
 #include "exceptions.h"
 #include "jet_header.h"
+#include "jet_provider.h"
+#include "libmdb.h"
 #include "name_database_fixture.h"
+#include "sample_databases.h"
 
 #include <QDir>
 #include <cstring>
+#include <database_password.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -426,6 +430,91 @@ TEST_F(Provider, NeverFindsADataSourceFromTheWorkingFolder) {
                   ("“" + relative + "”不是有效的路径。请确认路径名称拼写正确").toStdString());
     }
     QDir::setCurrent(saved);
+}
+
+// Every row and every value of every table, read where the file stores them and through
+// libmdb's conversion, must be the same texts in the same order.
+void expectBothReadPathsAgree(const QString& file, const std::string& password) {
+    const auto provider = JetProvider::open(LibMdb::instance(), databaseDescription(file, password),
+                                            std::chrono::seconds(15));
+    const QStringList tables = provider->tableNames();
+    ASSERT_FALSE(tables.isEmpty()) << file.toStdString();
+    for (const QString& table : tables) {
+        const QString statement = QStringLiteral("select * from [%1];").arg(table);
+        const auto fastest =
+            provider->execute(statement, std::chrono::seconds(30), JetProvider::ReadPath::Fastest);
+        const auto libmdb =
+            provider->execute(statement, std::chrono::seconds(30), JetProvider::ReadPath::Libmdb);
+        const std::string where = file.toStdString() + ", " + table.toStdString();
+        EXPECT_EQ(fastest.fieldNames, libmdb.fieldNames) << where;
+        std::size_t r = 0;
+        for (; libmdb.hasRow(r); ++r) {
+            ASSERT_TRUE(fastest.hasRow(r)) << where << ": row " << r << " missing";
+            for (qsizetype c = 0; c < fastest.fieldNames.size(); ++c)
+                ASSERT_EQ(fastest.rows->value(r, std::size_t(c)).toStdString(),
+                          libmdb.rows->value(r, std::size_t(c)).toStdString())
+                    << where << ", row " << r << ", column " << fastest.fieldNames[c].toStdString();
+        }
+        EXPECT_FALSE(fastest.hasRow(r)) << where << ": a row more than libmdb gives";
+    }
+}
+
+TEST_F(Provider, ReadsEveryRowAsLibmdbDoes) {
+    // Writer-made tables of every column type the writer has, NULLs among them; a table with a
+    // Date/Time column is read through libmdb either way.
+    namespace j = jet;
+    j::Table everyType{"every_type",
+                       {{"flag", j::ColumnType::Boolean},
+                        {"n", j::ColumnType::Long},
+                        {"small", j::ColumnType::Integer},
+                        {"name", j::ColumnType::Text},
+                        {"mean", j::ColumnType::Memo}},
+                       {}};
+    for (int i = 0; i < 700; ++i)
+        everyType.rows.push_back(
+            {i % 3 == 0, i % 7 == 0 ? j::Value{} : j::Value{i * 1000 - 350000},
+             i % 11 == 0 ? j::Value{} : j::Value{i - 350},
+             i % 13 == 0 ? j::Value{} : j::Value{"Zoë 𠮷 " + std::to_string(i)},
+             i % 17 == 0 ? j::Value{} : j::Value{std::string(std::size_t(i) * 7, 'm')}});
+    j::Table dated{"dated",
+                   {{"when", j::ColumnType::DateTime}, {"name", j::ColumnType::Text}},
+                   {{45000.25, std::string("a")}, {j::Value{}, std::string("b")}}};
+    for (const std::uint32_t dbKey : {0u, 0x5EED1234u}) {
+        const auto bytes =
+            j::writeDatabase({everyType, dated, nameTable("enamem", 300), nameTable("enamef", 0)},
+                             {ProgramFolder::kPassword, dbKey, 45000.0});
+        std::ofstream(program.databaseFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
+    }
+    for (const auto& sample : ename::fuzz::sampleDatabases()) {
+        std::ofstream(program.databaseFile(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(sample.bytes.data()),
+                   static_cast<std::streamsize>(sample.bytes.size()));
+        expectBothReadPathsAgree(path(), "sample7pw");
+    }
+}
+
+TEST(ProviderReadPaths, AgreeOnTheBundledDatabaseAndEngineWrittenFiles) {
+    expectBothReadPathsAgree(ENAME_BUNDLED_DATABASE_FOR_COMPONENTS,
+                             std::string(ename::buildDatabasePassword()));
+    const auto dir = ename::test::engineFixturesDir();
+    if (!dir)
+        GTEST_SKIP() << "engine-written fixtures not present";
+    for (const auto& entry : fs::directory_iterator(*dir))
+        if (entry.path().extension() == ".mdb" || entry.path().extension() == ".accdb") {
+            const bool withPassword =
+                entry.path().filename().string().find("with-password") != std::string::npos;
+            try {
+                expectBothReadPathsAgree(QString::fromStdString(entry.path().string()),
+                                         withPassword ? "password" : "");
+            } catch (const EOleException& e) {
+                // Formats other than Jet 4.0 are refused by both paths alike.
+                EXPECT_TRUE(e.message().contains(QStringLiteral("无法识别的数据库格式")))
+                    << entry.path() << ": " << e.message().toStdString();
+            }
+        }
 }
 
 TEST(Components, HaveTheirDesignerNamesAndDefaults) {

@@ -1,0 +1,21 @@
+#pragma once
+
+// The provider's failures as the engine reports them: its message (without a full stop, which
+// the error box adds, as it does to the engine's), its code and its source.
+
+#include <QString>
+#include <cstdint>
+
+namespace ename {
+
+// The engine reports most failures as E_FAIL.
+inline constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
+inline constexpr std::int32_t kProviderNotFound = static_cast<std::int32_t>(0x800A0E7Au);
+inline constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x80040E4Du);
+// DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
+inline constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
+
+[[noreturn]] void failInProvider(const QString& message, std::int32_t code = kFail);
+[[noreturn]] void failDamagedFile(const QString& path);
+
+} // namespace ename

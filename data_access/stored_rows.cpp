@@ -1,0 +1,88 @@
+#include "stored_rows.h"
+
+#include "exceptions.h"
+#include "jet_long_value.h"
+#include "jet_text.h"
+#include "little_endian.h"
+#include "provider_errors.h"
+
+namespace ename {
+
+namespace {
+
+using jet::ColumnType;
+
+ColumnType typeOf(std::uint8_t type) {
+    return static_cast<ColumnType>(type);
+}
+
+} // namespace
+
+bool StoredRows::decodes(std::uint8_t columnType) {
+    switch (typeOf(columnType)) {
+    case ColumnType::Boolean:
+    case ColumnType::Byte:
+    case ColumnType::Integer:
+    case ColumnType::Long:
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+StoredRows::StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
+                       std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
+                       std::vector<jet::ColumnPlace> columns, std::vector<std::uint8_t> types,
+                       bool hasVariableColumns, QString path)
+    : file_(std::move(file)), pages_(*file_, dbKey), map_(std::move(ownedPagesMap)),
+      columns_(std::move(columns)), types_(std::move(types)),
+      hasVariableColumns_(hasVariableColumns),
+      locator_(pages_, definitionPage, map_, columns_, hasVariableColumns_),
+      path_(std::move(path)) {}
+
+bool StoredRows::hasRow(std::size_t row) {
+    while (rows_.size() <= row) {
+        const auto next = locator_.next();
+        if (!next)
+            return false;
+        rows_.push_back(*next);
+    }
+    return true;
+}
+
+QString StoredRows::value(std::size_t row, std::size_t column) {
+    const jet::StoredRow& stored = rows_[row];
+    const auto page = pages_.page(stored.page);
+    // The row was cracked when it was found; its bytes have not changed since.
+    const auto fields = jet::crackRow(page, stored, columns_, hasVariableColumns_);
+    const jet::FieldPlace& field = (*fields)[column];
+    const ColumnType type = typeOf(types_[column]);
+    // The reader gives a Yes/No value from its null-mask bit: "1" when set.
+    if (type == ColumnType::Boolean)
+        return field.null ? QStringLiteral("0") : QStringLiteral("1");
+    if (field.null || field.size == 0)
+        return {};
+    const auto bytes = page.subspan(field.start, field.size);
+    switch (type) {
+    case ColumnType::Byte:
+        return QString::number(bytes[0]);
+    case ColumnType::Integer:
+        return QString::number(static_cast<std::int16_t>(jet::readU16(bytes, 0)));
+    case ColumnType::Long:
+        return QString::number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
+    case ColumnType::Text:
+        return QString::fromStdU16String(jet::decodeJetText(bytes));
+    case ColumnType::Memo: {
+        const auto data = jet::readLongValue(pages_, bytes);
+        if (!data)
+            failDamagedFile(path_); // the structural check refuses such a file first
+        return QString::fromStdU16String(jet::decodeJetText(*data));
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace ename

@@ -1,0 +1,46 @@
+#pragma once
+
+// A table's rows where the file stores them, each value decoded from its bytes when it is read,
+// straight into the text the program reads: no copy of the table beyond the file itself.
+
+#include "jet_page_source.h"
+#include "jet_table_rows.h"
+#include "record_set.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ename {
+
+class StoredRows : public RowValues {
+public:
+    // The column types this reads itself; a table with another type is read through libmdb.
+    static bool decodes(std::uint8_t columnType);
+
+    // The rows of the table defined on definitionPage, whose owned-pages map is ownedPagesMap.
+    // Its long values must have passed the structural check.
+    StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
+               std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
+               std::vector<jet::ColumnPlace> columns, std::vector<std::uint8_t> types,
+               bool hasVariableColumns, QString path);
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+
+    bool hasRow(std::size_t row) override;
+    QString value(std::size_t row, std::size_t column) override;
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> file_;
+    jet::PageSource pages_; // decodes pages of a file with a page key once each
+    std::vector<std::uint8_t> map_;
+    std::vector<jet::ColumnPlace> columns_;
+    std::vector<std::uint8_t> types_;
+    bool hasVariableColumns_;
+    jet::RowLocator locator_;          // over pages_, map_ and columns_
+    std::vector<jet::StoredRow> rows_; // those found so far
+    QString path_;
+};
+
+} // namespace ename

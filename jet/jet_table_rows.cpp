@@ -1,0 +1,161 @@
+#include "jet_table_rows.h"
+
+#include "jet_row_pointer.h"
+#include "little_endian.h"
+
+namespace jet {
+
+namespace {
+
+// The reader looks at no row number above this on a page.
+constexpr std::uint32_t kMaxRowRead = 1000;
+constexpr std::size_t kInlineMapHeader = 5;
+constexpr std::size_t kBitmapPageHeader = 4;
+constexpr std::uint32_t kPagesPerBitmapPage = (kPageSize - kBitmapPageHeader) * 8;
+
+bool bitSet(std::span<const std::uint8_t> bitmap, std::uint64_t bit) {
+    return (bitmap[bit / 8] >> (bit % 8)) & 1u;
+}
+
+// The next page after `after` that the map names, 0 at its end: the reader's own walk, in which
+// page 0 also ends it.
+std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> map,
+                             std::uint32_t after) {
+    if (map.empty())
+        return 0;
+    if (map[0] == kUsageMapInline) {
+        if (map.size() < kInlineMapHeader)
+            return 0;
+        const std::uint32_t first = readU32(map, 1);
+        const auto bitmap = map.subspan(kInlineMapHeader);
+        for (std::uint64_t i = after >= first ? std::uint64_t{after} - first + 1 : 0;
+             i < bitmap.size() * 8; ++i)
+            if (bitSet(bitmap, i))
+                return static_cast<std::uint32_t>(first + i);
+        return 0;
+    }
+    if (map[0] != kUsageMapReference)
+        return 0;
+    const std::size_t entries = (map.size() - 1) / 4;
+    std::uint64_t offset = (std::uint64_t{after} + 1) % kPagesPerBitmapPage;
+    for (std::uint64_t k = (std::uint64_t{after} + 1) / kPagesPerBitmapPage; k < entries; ++k) {
+        const std::uint32_t bitmapPage = readU32(map, 1 + 4 * k);
+        if (bitmapPage == 0)
+            continue;
+        if (!pages.contains(bitmapPage))
+            return 0;
+        const auto bitmap = pages.page(bitmapPage).subspan(kBitmapPageHeader);
+        for (std::uint64_t i = offset; i < kPagesPerBitmapPage; ++i)
+            if (bitSet(bitmap, i))
+                return static_cast<std::uint32_t>(k * kPagesPerBitmapPage + i);
+        offset = 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::vector<FieldPlace>> crackRow(std::span<const std::uint8_t> page,
+                                                const StoredRow& row,
+                                                std::span<const ColumnPlace> columns,
+                                                bool tableHasVariableColumns) {
+    // The reader's arithmetic, on unsigned values as it does it.
+    const std::size_t rowEnd = std::size_t{row.start} + row.size - 1;
+    const std::size_t rowColumns = readU16(page, row.start);
+    const std::size_t maskSize = (rowColumns + 7) / 8;
+    if (maskSize + 1 >= rowEnd)
+        return std::nullopt;
+    const std::size_t mask = rowEnd - maskSize + 1;
+    std::size_t rowVarColumns = 0;
+    std::vector<std::size_t> offsets;
+    if (tableHasVariableColumns) {
+        rowVarColumns = readU16(page, rowEnd - maskSize - 1);
+        if (maskSize + 3 + rowVarColumns * 2 + 2 > rowEnd)
+            return std::nullopt;
+        offsets.reserve(rowVarColumns + 1);
+        for (std::size_t i = 0; i <= rowVarColumns; ++i)
+            offsets.push_back(readU16(page, rowEnd - maskSize - 3 - 2 * i));
+    }
+    const std::size_t rowFixedColumns = rowColumns - rowVarColumns; // wraps as the reader's does
+    std::size_t fixedFound = 0;
+    std::vector<FieldPlace> fields(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnPlace& column = columns[i];
+        FieldPlace& field = fields[i];
+        const std::size_t maskByte = mask + column.number / 8;
+        field.null = maskByte >= page.size() || ((page[maskByte] >> (column.number % 8)) & 1u) == 0;
+        if (column.fixed && fixedFound < rowFixedColumns) {
+            field.start = std::size_t{row.start} + 2 + column.fixedOffset;
+            field.size = column.size;
+            ++fixedFound;
+        } else if (!column.fixed && column.varIndex < rowVarColumns) {
+            const std::size_t from = offsets[column.varIndex];
+            const std::size_t to = offsets[column.varIndex + 1u];
+            if (from > to)
+                return std::nullopt;
+            field.start = std::size_t{row.start} + from;
+            field.size = to - from;
+        } else {
+            field = FieldPlace{};
+        }
+        if (field.start + field.size > std::size_t{row.start} + row.size)
+            return std::nullopt;
+    }
+    return fields;
+}
+
+RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
+                       std::span<const std::uint8_t> ownedPagesMap,
+                       std::span<const ColumnPlace> columns, bool tableHasVariableColumns)
+    : pages_(pages), definitionPage_(definitionPage), map_(ownedPagesMap), columns_(columns),
+      hasVariableColumns_(tableHasVariableColumns) {}
+
+bool RowLocator::usablePage() {
+    const auto bytes = pages_.page(page_);
+    return bytes[0] == kPageData && readU32(bytes, kDataOwnerOffset) == definitionPage_;
+}
+
+std::optional<StoredRow> RowLocator::next() {
+    if (!started_) {
+        started_ = true;
+        page_ = nextMappedPage(pages_, map_, 0);
+        row_ = 0;
+    }
+    while (page_ != 0 && pages_.contains(page_)) {
+        if (usablePage()) {
+            const auto bytes = pages_.page(page_);
+            const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
+            while (row_ < rowCount && row_ <= kMaxRowRead) {
+                const std::uint32_t r = row_++;
+                const std::uint16_t entry = rowOffsetEntry(bytes, r);
+                const std::size_t start = entry & kRowOffsetMask;
+                const std::size_t end = storedRowExtent(bytes, r).end;
+                if (start >= kPageSize || start > end || end > kPageSize || start == end ||
+                    (entry & kRowFlagOverflow))
+                    continue;
+                const StoredRow row{page_, static_cast<std::uint16_t>(start),
+                                    static_cast<std::uint16_t>(end - start)};
+                if (crackRow(bytes, row, columns_, hasVariableColumns_))
+                    return row;
+            }
+        }
+        const std::uint32_t next = nextMappedPage(pages_, map_, page_);
+        page_ = next == page_ ? 0 : next;
+        row_ = 0;
+    }
+    page_ = 0;
+    return std::nullopt;
+}
+
+std::vector<StoredRow> locateRows(PageSource& pages, std::uint32_t definitionPage,
+                                  std::span<const std::uint8_t> ownedPagesMap,
+                                  std::span<const ColumnPlace> columns,
+                                  bool tableHasVariableColumns) {
+    RowLocator locator(pages, definitionPage, ownedPagesMap, columns, tableHasVariableColumns);
+    std::vector<StoredRow> rows;
+    while (const auto row = locator.next())
+        rows.push_back(*row);
+    return rows;
+}
+
+} // namespace jet
