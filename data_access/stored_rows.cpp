@@ -16,6 +16,14 @@ ColumnType typeOf(std::uint8_t type) {
     return static_cast<ColumnType>(type);
 }
 
+// Straight into the text's own storage, which is never longer than the stored bytes.
+QString decodedText(std::span<const std::uint8_t> stored) {
+    QString text(static_cast<qsizetype>(stored.size()), Qt::Uninitialized);
+    text.resize(static_cast<qsizetype>(
+        jet::decodeJetTextInto(stored, reinterpret_cast<char16_t*>(text.data()))));
+    return text;
+}
+
 } // namespace
 
 bool StoredRows::decodes(std::uint8_t columnType) {
@@ -56,8 +64,11 @@ QString StoredRows::value(std::size_t row, std::size_t column) {
     const jet::StoredRow& stored = rows_[row];
     const auto page = pages_.page(stored.page);
     // The row was cracked when it was found; its bytes have not changed since.
-    const auto fields = jet::crackRow(page, stored, columns_, hasVariableColumns_);
-    const jet::FieldPlace& field = (*fields)[column];
+    if (crackedRow_ != row) {
+        jet::crackRow(page, stored, columns_, hasVariableColumns_, cracked_);
+        crackedRow_ = row;
+    }
+    const jet::FieldPlace& field = cracked_.fields[column];
     const ColumnType type = typeOf(types_[column]);
     // The reader gives a Yes/No value from its null-mask bit: "1" when set.
     if (type == ColumnType::Boolean)
@@ -73,12 +84,12 @@ QString StoredRows::value(std::size_t row, std::size_t column) {
     case ColumnType::Long:
         return QString::number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
     case ColumnType::Text:
-        return QString::fromStdU16String(jet::decodeJetText(bytes));
+        return decodedText(bytes);
     case ColumnType::Memo: {
         const auto data = jet::readLongValue(pages_, bytes);
         if (!data)
             failDamagedFile(path_); // the structural check refuses such a file first
-        return QString::fromStdU16String(jet::decodeJetText(*data));
+        return decodedText(*data);
     }
     default:
         return {};

@@ -41,6 +41,9 @@ private:
     jet::RowLocator locator_;          // over pages_, map_ and columns_
     std::vector<jet::StoredRow> rows_; // those found so far
     QString path_;
+    // The fields of the row last read, since a row's values are read one after another.
+    std::size_t crackedRow_ = SIZE_MAX;
+    jet::CrackedRow cracked_;
 };
 
 } // namespace ename

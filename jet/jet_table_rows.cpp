@@ -55,30 +55,30 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
 
 } // namespace
 
-std::optional<std::vector<FieldPlace>> crackRow(std::span<const std::uint8_t> page,
-                                                const StoredRow& row,
-                                                std::span<const ColumnPlace> columns,
-                                                bool tableHasVariableColumns) {
+bool crackRow(std::span<const std::uint8_t> page, const StoredRow& row,
+              std::span<const ColumnPlace> columns, bool tableHasVariableColumns,
+              CrackedRow& into) {
     // The reader's arithmetic, on unsigned values as it does it.
     const std::size_t rowEnd = std::size_t{row.start} + row.size - 1;
     const std::size_t rowColumns = readU16(page, row.start);
     const std::size_t maskSize = (rowColumns + 7) / 8;
     if (maskSize + 1 >= rowEnd)
-        return std::nullopt;
+        return false;
     const std::size_t mask = rowEnd - maskSize + 1;
     std::size_t rowVarColumns = 0;
-    std::vector<std::size_t> offsets;
+    std::vector<std::size_t>& offsets = into.offsets;
+    offsets.clear();
     if (tableHasVariableColumns) {
         rowVarColumns = readU16(page, rowEnd - maskSize - 1);
         if (maskSize + 3 + rowVarColumns * 2 + 2 > rowEnd)
-            return std::nullopt;
-        offsets.reserve(rowVarColumns + 1);
+            return false;
         for (std::size_t i = 0; i <= rowVarColumns; ++i)
             offsets.push_back(readU16(page, rowEnd - maskSize - 3 - 2 * i));
     }
     const std::size_t rowFixedColumns = rowColumns - rowVarColumns; // wraps as the reader's does
     std::size_t fixedFound = 0;
-    std::vector<FieldPlace> fields(columns.size());
+    std::vector<FieldPlace>& fields = into.fields;
+    fields.assign(columns.size(), FieldPlace{});
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnPlace& column = columns[i];
         FieldPlace& field = fields[i];
@@ -92,16 +92,16 @@ std::optional<std::vector<FieldPlace>> crackRow(std::span<const std::uint8_t> pa
             const std::size_t from = offsets[column.varIndex];
             const std::size_t to = offsets[column.varIndex + 1u];
             if (from > to)
-                return std::nullopt;
+                return false;
             field.start = std::size_t{row.start} + from;
             field.size = to - from;
         } else {
             field = FieldPlace{};
         }
         if (field.start + field.size > std::size_t{row.start} + row.size)
-            return std::nullopt;
+            return false;
     }
-    return fields;
+    return true;
 }
 
 RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
@@ -135,7 +135,7 @@ std::optional<StoredRow> RowLocator::next() {
                     continue;
                 const StoredRow row{page_, static_cast<std::uint16_t>(start),
                                     static_cast<std::uint16_t>(end - start)};
-                if (crackRow(bytes, row, columns_, hasVariableColumns_))
+                if (crackRow(bytes, row, columns_, hasVariableColumns_, cracked_))
                     return row;
             }
         }

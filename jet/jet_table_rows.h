@@ -37,12 +37,15 @@ struct StoredRow {
     std::uint16_t size = 0;
 };
 
-// The fields of the row at [start, start + size) of page, one per column, or nullopt when the
-// row's own counts and offsets do not fit in it (the reader skips such a row).
-std::optional<std::vector<FieldPlace>> crackRow(std::span<const std::uint8_t> page,
-                                                const StoredRow& row,
-                                                std::span<const ColumnPlace> columns,
-                                                bool tableHasVariableColumns);
+// The fields of the row at [start, start + size) of page, one per column, into fields (its
+// buffers reused from row to row); false when the row's own counts and offsets do not fit in it
+// (the reader skips such a row).
+struct CrackedRow {
+    std::vector<FieldPlace> fields;
+    std::vector<std::size_t> offsets; // the row's variable offsets, as it stores them
+};
+bool crackRow(std::span<const std::uint8_t> page, const StoredRow& row,
+              std::span<const ColumnPlace> columns, bool tableHasVariableColumns, CrackedRow& into);
 
 // The rows of the table whose definition is on definitionPage, given the bytes of its owned-pages
 // usage map, one at a time in the reader's order, so that whoever needs the first rows only
@@ -68,6 +71,7 @@ private:
     std::uint32_t page_ = 0; // 0: before the first page, or after the last
     std::uint32_t row_ = 0;  // the next row to look at on page_
     bool started_ = false;
+    CrackedRow cracked_;
 };
 
 // Every row at once.

@@ -2,14 +2,13 @@
 
 namespace jet {
 
-std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
-    std::u16string text;
+std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* out) {
+    char16_t* const begin = out;
     const bool oneByteForm = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
     if (!oneByteForm) {
-        text.reserve(stored.size() / 2);
         for (std::size_t i = 0; i + 1 < stored.size(); i += 2)
-            text.push_back(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
-        return text;
+            *out++ = static_cast<char16_t>(stored[i] | (stored[i + 1] << 8));
+        return static_cast<std::size_t>(out - begin);
     }
     bool oneByte = true;
     for (std::size_t i = 2; i < stored.size();) {
@@ -17,15 +16,21 @@ std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
             oneByte = !oneByte;
             ++i;
         } else if (oneByte) {
-            text.push_back(static_cast<char16_t>(stored[i]));
+            *out++ = static_cast<char16_t>(stored[i]);
             ++i;
         } else if (i + 1 < stored.size()) {
-            text.push_back(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
+            *out++ = static_cast<char16_t>(stored[i] | (stored[i + 1] << 8));
             i += 2;
         } else {
             break;
         }
     }
+    return static_cast<std::size_t>(out - begin);
+}
+
+std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
+    std::u16string text(stored.size(), u'\0');
+    text.resize(decodeJetTextInto(stored, text.data()));
     return text;
 }
 

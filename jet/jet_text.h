@@ -11,4 +11,8 @@ namespace jet {
 
 std::u16string decodeJetText(std::span<const std::uint8_t> stored);
 
+// The same into out, which holds at least stored.size() units (no text is longer than its bytes);
+// returns the units written.
+std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* out);
+
 } // namespace jet

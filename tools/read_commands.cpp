@@ -36,8 +36,12 @@ int runDump(const CommandLine& commandLine, std::ostream& out) {
     session.query.Open();
     const QStringList names = session.query.FieldNames();
     const auto printRow = [&](auto valueAt) {
-        for (qsizetype c = 0; c < names.size(); ++c)
-            out << (c ? "\t" : "") << escapeTsvField(valueAt(static_cast<int>(c)).toStdString());
+        for (qsizetype c = 0; c < names.size(); ++c) {
+            if (c)
+                out.put('\t');
+            const QByteArray utf8 = valueAt(static_cast<int>(c)).toUtf8();
+            writeTsvField(out, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        }
         out << '\n';
     };
     printRow([&](int c) { return names[c]; });

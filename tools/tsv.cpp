@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ostream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,25 +140,41 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
     return parseTsv(content, name);
 }
 
+namespace {
+
+// The escape of a character that needs one, or nullptr.
+const char* escapeOf(char c) {
+    switch (c) {
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\\':
+        return "\\\\";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::string escapeTsvField(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (const char c : value) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out.push_back(c);
+    std::ostringstream out;
+    writeTsvField(out, value);
+    return std::move(out).str();
+}
+
+void writeTsvField(std::ostream& out, std::string_view value) {
+    // Runs without an escape go out whole.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (const char* escape = escapeOf(value[i])) {
+            out.write(value.data() + runStart, static_cast<std::streamsize>(i - runStart));
+            out.write(escape, 2);
+            runStart = i + 1;
         }
     }
-    return out;
+    out.write(value.data() + runStart, static_cast<std::streamsize>(value.size() - runStart));
 }
 
 std::size_t columnIndex(const TsvFile& tsv, const std::string& name,

@@ -4,6 +4,7 @@
 // and inside a field \t, \n and \\ for a tab, a line break and a backslash.
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,8 @@ TsvFile readTsvFile(const std::filesystem::path& path);
 TsvFile parseTsv(std::string_view text, const std::string& sourceName);
 
 std::string escapeTsvField(std::string_view value);
+// The same, written to out as it goes.
+void writeTsvField(std::ostream& out, std::string_view value);
 
 // The index of the header's column of that name; throws TsvError naming the source when there
 // is none.
