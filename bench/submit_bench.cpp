@@ -4,6 +4,7 @@
 #include "TADOQuery.h"
 #include "bench_tables.h"
 #include "connection_string.h"
+#include "database_password.h"
 #include "name_picker.h"
 
 #include <QStringList>
@@ -74,3 +75,19 @@ BENCHMARK(BM_FirstSubmitWithConnect)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// The bundled database as the program reads it, with the build's own password.
+static void BM_SubmitOnTheBundledDatabase(benchmark::State& state) {
+    ename::TADOConnection connection;
+    connection.setConnectionString(ename::databaseDescription(
+        QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::buildDatabasePassword()));
+    connection.Open();
+    ename::TADOQuery query;
+    query.setConnection(&connection);
+    ename::RandomSource random;
+    NullLines lines;
+    const QString gender = state.range(0) ? QStringLiteral("女") : QStringLiteral("男");
+    for (auto _ : state)
+        ename::submitNames(query, random, gender, lines);
+}
+BENCHMARK(BM_SubmitOnTheBundledDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
