@@ -125,7 +125,10 @@ std::optional<StoredRow> RowLocator::next() {
         if (usablePage()) {
             const auto bytes = pages_.page(page_);
             const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
-            while (row_ < rowCount && row_ <= kMaxRowRead) {
+            // The reader checks the row count before row 0 of its first data page only: on every
+            // later one it reads row 0 even when the page counts none.
+            const std::uint32_t rowsToTry = rowCount == 0 && !firstDataPage_ ? 1 : rowCount;
+            while (row_ < rowsToTry && row_ <= kMaxRowRead) {
                 const std::uint32_t r = row_++;
                 const std::uint16_t entry = rowOffsetEntry(bytes, r);
                 const std::size_t start = entry & kRowOffsetMask;
@@ -138,6 +141,7 @@ std::optional<StoredRow> RowLocator::next() {
                 if (crackRow(bytes, row, columns_, hasVariableColumns_, cracked_))
                     return row;
             }
+            firstDataPage_ = false;
         }
         const std::uint32_t next = nextMappedPage(pages_, map_, page_);
         page_ = next == page_ ? 0 : next;

@@ -71,6 +71,7 @@ private:
     std::uint32_t page_ = 0; // 0: before the first page, or after the last
     std::uint32_t row_ = 0;  // the next row to look at on page_
     bool started_ = false;
+    bool firstDataPage_ = true;
     CrackedRow cracked_;
 };
 

@@ -5,6 +5,7 @@
 #include "jet_header.h"
 #include "jet_provider.h"
 #include "libmdb.h"
+#include "little_endian.h"
 #include "name_database_fixture.h"
 #include "sample_databases.h"
 
@@ -484,6 +485,24 @@ TEST_F(Provider, ReadsEveryRowAsLibmdbDoes) {
             j::writeDatabase({everyType, dated, nameTable("enamem", 300), nameTable("enamef", 0)},
                              {ProgramFolder::kPassword, dbKey, 45000.0});
         std::ofstream(program.databaseFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
+    }
+    // A later data page that counts no rows: the reader still reads its row 0.
+    {
+        auto bytes =
+            j::writeDatabase({nameTable("enamem", 400)}, {ProgramFolder::kPassword, 0, 45000.0});
+        int dataPagesSeen = 0;
+        for (std::size_t p = 3; p * j::kPageSize < bytes.size(); ++p) {
+            const auto page = std::span(bytes).subspan(p * j::kPageSize, j::kPageSize);
+            if (page[0] == j::kPageData && jet::readU32(page, j::kDataOwnerOffset) > 2 &&
+                ++dataPagesSeen == 2)
+                jet::writeU16(std::span(bytes).subspan(p * j::kPageSize, j::kPageSize),
+                              j::kDataRowCountOffset, 0);
+        }
+        ASSERT_GE(dataPagesSeen, 2);
+        std::ofstream(program.databaseFile(), std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
