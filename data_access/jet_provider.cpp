@@ -5,13 +5,12 @@
 #include "deadline.h"
 #include "exceptions.h"
 #include "jet_header.h"
-#include "jet_long_value.h"
 #include "jet_structure_check.h"
-#include "jet_text.h"
 #include "memory_headroom.h"
 #include "provider_errors.h"
 #include "select_statement.h"
 #include "stored_rows.h"
+#include "stored_text.h"
 
 #include <QDir>
 #include <cstring>
@@ -28,17 +27,9 @@ constexpr std::size_t kBindSize = MDB_BIND_SIZE;
 // Rows read between two checks that libmdb can still have its memory.
 constexpr std::size_t kRowsPerHeadroomCheck = 64;
 
-[[noreturn]] void fail(const QString& message, std::int32_t code = kFail) {
-    failInProvider(message, code);
-}
-
-[[noreturn]] void failDamaged(const QString& path) {
-    failDamagedFile(path);
-}
-
 void failIfPassed(const ename::Deadline& deadline, const QString& message) {
     if (deadline.passed())
-        fail(message, kTimeoutExpired);
+        failInProvider(message, kTimeoutExpired);
 }
 
 // Text and Memo values are decoded by us from their stored bytes, which libmdb leaves on its
@@ -62,17 +53,17 @@ std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColu
 void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path) {
     switch (jet::decodeHeader(start).format) {
     case jet::FileFormat::NotJet:
-        failDamaged(path);
+        failDamagedFile(path);
     case jet::FileFormat::Jet3:
     case jet::FileFormat::Ace:
-        fail(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
+        failInProvider(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
     case jet::FileFormat::Jet4:
         break;
     }
 }
 
 [[noreturn]] void failInvalidPath(const QString& path) {
-    fail(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
+    failInProvider(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
 }
 
 std::vector<std::uint8_t> readFile(const QString& path) {
@@ -85,17 +76,18 @@ std::vector<std::uint8_t> readFile(const QString& path) {
     } catch (const DatabaseFileError& error) {
         switch (error.problem()) {
         case DatabaseFileProblem::NotFound:
-            fail(QStringLiteral("找不到文件“%1”").arg(path));
+            failInProvider(QStringLiteral("找不到文件“%1”").arg(path));
         case DatabaseFileProblem::InvalidPath:
             failInvalidPath(path);
         case DatabaseFileProblem::NoAccess:
-            fail(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
+            failInProvider(
+                QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
         case DatabaseFileProblem::Unreadable:
-            fail(QStringLiteral("无法读取文件“%1”").arg(path));
+            failInProvider(QStringLiteral("无法读取文件“%1”").arg(path));
         case DatabaseFileProblem::NotADatabase:
             break;
         }
-        failDamaged(path);
+        failDamagedFile(path);
     }
 }
 
@@ -123,16 +115,16 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
         0)
-        fail(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
+        failInProvider(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
     const QString path = pairs.value(QStringLiteral("data source"));
     std::vector<std::uint8_t> bytes = readFile(path);
     const auto header = jet::decodeHeader(bytes);
     if (jet::findStructuralDamage(bytes))
-        failDamaged(path);
+        failDamagedFile(path);
     // A file without a password opens whatever the description holds, as the engine does.
     if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
-        fail(QStringLiteral("密码无效"), kInvalidPassword);
+        failInProvider(QStringLiteral("密码无效"), kInvalidPassword);
 
     std::unique_ptr<JetProvider> database(
         new JetProvider(lib, path, std::move(bytes), header.dbKey));
@@ -145,17 +137,17 @@ void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
     requireMemoryHeadroom();
     handle_ = lib_.open_buffer(bytes_->data(), bytes_->size(), MDB_NOFLAGS);
     if (!handle_)
-        failDamaged(path_);
+        failDamagedFile(path_);
     failIfPassed(deadline, connectTimeout);
     if (!lib_.read_catalog(handle_, MDB_TABLE))
-        failDamaged(path_);
+        failDamagedFile(path_);
     // Every table is checked now, so that a damaged file is refused at the connect, as a file
     // that cannot be opened is.
     for (guint e = 0; e < handle_->catalog->len; ++e) {
         const auto* entry =
             static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
         if (jet::findTableDamage(*bytes_, entry->table_pg))
-            failDamaged(path_);
+            failDamagedFile(path_);
         soundTables_.insert(entry->table_pg);
     }
     failIfPassed(deadline, connectTimeout);
@@ -170,15 +162,16 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
     std::unique_ptr<MdbTableDef, TableDeleter> table(
         lib_.read_table_by_name(handle_, name.data(), MDB_TABLE), TableDeleter{&lib_});
     if (!table)
-        fail(QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
-                 .arg(tableName));
+        failInProvider(
+            QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
+                .arg(tableName));
     if (!soundTables_.contains(table->entry->table_pg)) {
         if (jet::findTableDamage(*bytes_, table->entry->table_pg))
-            failDamaged(path_);
+            failDamagedFile(path_);
         soundTables_.insert(table->entry->table_pg);
     }
     if (!lib_.read_columns(table.get()) || !table->columns)
-        failDamaged(path_);
+        failDamagedFile(path_);
 
     RecordSet result;
     bool ours = path == ReadPath::Fastest;
@@ -251,11 +244,8 @@ QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>
     if (stored.empty())
         return {};
     if (column.col_type == MDB_TEXT)
-        return QString::fromStdU16String(jet::decodeJetText(stored));
-    const auto data = jet::readLongValue(*pages_, stored);
-    if (!data)
-        failDamaged(path_);
-    return QString::fromStdU16String(jet::decodeJetText(*data));
+        return storedText(stored);
+    return storedMemo(*pages_, stored, path_);
 }
 
 } // namespace ename
@@ -268,7 +258,7 @@ QStringList JetProvider::tableNames() {
     requireMemoryHeadroom();
     GPtrArray* catalog = lib_.read_catalog(handle_, MDB_TABLE);
     if (!catalog)
-        failDamaged(path_);
+        failDamagedFile(path_);
     QStringList names;
     for (guint i = 0; i < catalog->len; ++i) {
         const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(catalog, i));

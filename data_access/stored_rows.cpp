@@ -1,10 +1,7 @@
 #include "stored_rows.h"
 
-#include "exceptions.h"
-#include "jet_long_value.h"
-#include "jet_text.h"
 #include "little_endian.h"
-#include "provider_errors.h"
+#include "stored_text.h"
 
 namespace ename {
 
@@ -14,14 +11,6 @@ using jet::ColumnType;
 
 ColumnType typeOf(std::uint8_t type) {
     return static_cast<ColumnType>(type);
-}
-
-// Straight into the text's own storage, which is never longer than the stored bytes.
-QString decodedText(std::span<const std::uint8_t> stored) {
-    QString text(static_cast<qsizetype>(stored.size()), Qt::Uninitialized);
-    text.resize(static_cast<qsizetype>(
-        jet::decodeJetTextInto(stored, reinterpret_cast<char16_t*>(text.data()))));
-    return text;
 }
 
 } // namespace
@@ -84,13 +73,10 @@ QString StoredRows::value(std::size_t row, std::size_t column) {
     case ColumnType::Long:
         return QString::number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
     case ColumnType::Text:
-        return decodedText(bytes);
-    case ColumnType::Memo: {
-        const auto data = jet::readLongValue(pages_, bytes);
-        if (!data)
-            failDamagedFile(path_); // the structural check refuses such a file first
-        return decodedText(*data);
-    }
+        return storedText(bytes);
+    case ColumnType::Memo:
+        // The structural check refuses a file with a Memo value that cannot be read whole.
+        return storedMemo(pages_, bytes, path_);
     default:
         return {};
     }

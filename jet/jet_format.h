@@ -102,10 +102,14 @@ inline constexpr std::uint32_t kLongValueInlineBit = std::uint32_t{kLongValueInl
 inline constexpr std::uint32_t kLongValueSingleRowBit = std::uint32_t{kLongValueSingleRow} << 24;
 inline constexpr std::uint32_t kLongValueFlagBits = 0xFF000000u;
 
-// Usage maps.
+// Usage maps. An inline map is its type, a u32 first page, then one bit per page; a reference map
+// names bitmap pages of 4 header bytes, then one bit per page.
 inline constexpr std::uint8_t kUsageMapInline = 0x00;
 inline constexpr std::uint8_t kUsageMapReference = 0x01;
 inline constexpr std::size_t kUsageMapMinimumRowSize = 69;
+inline constexpr std::size_t kInlineMapHeaderSize = 5;
+inline constexpr std::size_t kBitmapPageHeaderSize = 4;
+inline constexpr std::uint64_t kPagesPerBitmapPage = (kPageSize - kBitmapPageHeaderSize) * 8;
 
 enum class ColumnType : std::uint8_t {
     Boolean = 0x01,

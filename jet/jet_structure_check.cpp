@@ -5,6 +5,7 @@
 #include "jet_long_value.h"
 #include "jet_page_source.h"
 #include "jet_property_check.h"
+#include "jet_table_rows.h"
 #include "little_endian.h"
 
 #include <algorithm>
@@ -19,16 +20,10 @@ namespace {
 
 using Damage = std::optional<std::string>;
 
-// A reference map's bitmap page: 4 header bytes, then one bit per page.
-constexpr std::size_t kBitmapPageHeader = 4;
-constexpr std::uint64_t kPagesPerBitmapPage = (kPageSize - kBitmapPageHeader) * 8;
-constexpr std::size_t kInlineMapHeader = 5; // type, u32 first page
 // A name longer than this is no name: Jet allows 64 characters.
 constexpr std::size_t kMaxColumnNameBytes = 256;
 // Jet's limit of fields in a table; every column costs the reader a value buffer.
 constexpr std::uint64_t kMaxColumns = 255;
-// libmdb looks at no row number above this on a page.
-constexpr std::uint32_t kMaxRowLibmdbReads = 1000;
 
 // A column as libmdb takes it from its descriptor.
 struct ColumnInfo {
@@ -159,19 +154,19 @@ private:
     // without the overflow flag.
     Damage rows(std::uint64_t definitionPage) {
         const bool catalog = definitionPage == kCatalogDefinitionPage;
+        bool firstDataPage = true;
         for (const std::uint32_t p : ownedPages_) {
             const auto bytes = pages_.page(p);
-            if (bytes[0] != kPageData || readU32(bytes, kDataOwnerOffset) != definitionPage)
+            if (!isDataPageOf(bytes, static_cast<std::uint32_t>(definitionPage)))
                 continue;
-            const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
-            for (std::uint32_t r = 0; r < rowCount && r <= kMaxRowLibmdbReads; ++r) {
-                const auto [start, end] = storedRowExtent(bytes, r);
-                if (start >= end || end > kPageSize ||
-                    (rowOffsetEntry(bytes, r) & kRowFlagOverflow))
+            for (std::uint32_t r = 0; r < rowsTheReaderTries(bytes, firstDataPage); ++r) {
+                const auto extent = rowTheReaderReads(bytes, r);
+                if (!extent)
                     continue; // libmdb skips these without reading them
-                if (auto damage = row(bytes, start, end, catalog))
+                if (auto damage = row(bytes, extent->start, extent->end, catalog))
                     return *damage + ", row " + std::to_string(r) + at(p);
             }
+            firstDataPage = false;
         }
         return std::nullopt;
     }
@@ -227,12 +222,12 @@ private:
             if (valueStart + std::max(valueSize, readWidth(column.type)) > end)
                 return std::string("column value outside its row");
             const auto value = page.subspan(valueStart, valueSize);
-            // Our reader gives a Memo value whole or refuses the file; it must not fail later.
+            // Our reader gives a Memo value whole (cycles and all) or refuses the file; it must
+            // not fail later. libmdb reads the OLE values, among them the catalog's properties.
             if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) && !value.empty() &&
                 !readLongValue(pages_, value))
                 return std::string("Memo value that cannot be read whole");
-            if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) ||
-                column.type == static_cast<std::uint8_t>(ColumnType::Ole)) {
+            if (column.type == static_cast<std::uint8_t>(ColumnType::Ole)) {
                 if (auto damage = longValue(value, catalog && isPropertyColumn(column)))
                     return damage;
             }
@@ -302,7 +297,7 @@ private:
         if (!walked)
             return std::nullopt;
         const auto map = pages_.page(page).subspan(extent->start, extent->size());
-        if (map.size() < kInlineMapHeader)
+        if (map.size() < kInlineMapHeaderSize)
             return "shorter than its header" + at(page);
         if (map[0] == kUsageMapInline)
             return inlineMap(map);
@@ -313,7 +308,7 @@ private:
 
     Damage inlineMap(std::span<const std::uint8_t> map) {
         const std::uint64_t first = readU32(map, 1);
-        const auto bitmap = map.subspan(kInlineMapHeader);
+        const auto bitmap = map.subspan(kInlineMapHeaderSize);
         for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
             if (!bitSet(bitmap, bit))
                 continue;
@@ -335,7 +330,7 @@ private:
             const auto bytes = pages_.page(bitmapPage);
             if (bytes[0] != kPageUsageBitmap)
                 return "not a usage bitmap page" + at(bitmapPage);
-            const auto bitmap = bytes.subspan(kBitmapPageHeader);
+            const auto bitmap = bytes.subspan(kBitmapPageHeaderSize);
             for (std::size_t bit = 0; bit < bitmap.size() * 8; ++bit) {
                 if (!bitSet(bitmap, bit))
                     continue;

@@ -3,15 +3,14 @@
 #include "jet_row_pointer.h"
 #include "little_endian.h"
 
+#include <algorithm>
+
 namespace jet {
 
 namespace {
 
 // The reader looks at no row number above this on a page.
 constexpr std::uint32_t kMaxRowRead = 1000;
-constexpr std::size_t kInlineMapHeader = 5;
-constexpr std::size_t kBitmapPageHeader = 4;
-constexpr std::uint32_t kPagesPerBitmapPage = (kPageSize - kBitmapPageHeader) * 8;
 
 bool bitSet(std::span<const std::uint8_t> bitmap, std::uint64_t bit) {
     return (bitmap[bit / 8] >> (bit % 8)) & 1u;
@@ -24,10 +23,10 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
     if (map.empty())
         return 0;
     if (map[0] == kUsageMapInline) {
-        if (map.size() < kInlineMapHeader)
+        if (map.size() < kInlineMapHeaderSize)
             return 0;
         const std::uint32_t first = readU32(map, 1);
-        const auto bitmap = map.subspan(kInlineMapHeader);
+        const auto bitmap = map.subspan(kInlineMapHeaderSize);
         for (std::uint64_t i = after >= first ? std::uint64_t{after} - first + 1 : 0;
              i < bitmap.size() * 8; ++i)
             if (bitSet(bitmap, i))
@@ -44,7 +43,7 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
             continue;
         if (!pages.contains(bitmapPage))
             return 0;
-        const auto bitmap = pages.page(bitmapPage).subspan(kBitmapPageHeader);
+        const auto bitmap = pages.page(bitmapPage).subspan(kBitmapPageHeaderSize);
         for (std::uint64_t i = offset; i < kPagesPerBitmapPage; ++i)
             if (bitSet(bitmap, i))
                 return static_cast<std::uint32_t>(k * kPagesPerBitmapPage + i);
@@ -54,6 +53,24 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
 }
 
 } // namespace
+
+bool isDataPageOf(std::span<const std::uint8_t> page, std::uint32_t definitionPage) {
+    return page[0] == kPageData && readU32(page, kDataOwnerOffset) == definitionPage;
+}
+
+std::uint32_t rowsTheReaderTries(std::span<const std::uint8_t> page, bool firstDataPage) {
+    const std::uint32_t rowCount = readU16(page, kDataRowCountOffset);
+    const std::uint32_t tried = rowCount == 0 && !firstDataPage ? 1 : rowCount;
+    return std::min(tried, kMaxRowRead + 1);
+}
+
+std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, std::uint32_t row) {
+    const RowExtent extent = storedRowExtent(page, row);
+    if (extent.start >= extent.end || extent.end > kPageSize ||
+        (rowOffsetEntry(page, row) & kRowFlagOverflow))
+        return std::nullopt;
+    return extent;
+}
 
 bool crackRow(std::span<const std::uint8_t> page, const StoredRow& row,
               std::span<const ColumnPlace> columns, bool tableHasVariableColumns,
@@ -110,11 +127,6 @@ RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
     : pages_(pages), definitionPage_(definitionPage), map_(ownedPagesMap), columns_(columns),
       hasVariableColumns_(tableHasVariableColumns) {}
 
-bool RowLocator::usablePage() {
-    const auto bytes = pages_.page(page_);
-    return bytes[0] == kPageData && readU32(bytes, kDataOwnerOffset) == definitionPage_;
-}
-
 std::optional<StoredRow> RowLocator::next() {
     if (!started_) {
         started_ = true;
@@ -122,22 +134,15 @@ std::optional<StoredRow> RowLocator::next() {
         row_ = 0;
     }
     while (page_ != 0 && pages_.contains(page_)) {
-        if (usablePage()) {
-            const auto bytes = pages_.page(page_);
-            const std::uint32_t rowCount = readU16(bytes, kDataRowCountOffset);
-            // The reader checks the row count before row 0 of its first data page only: on every
-            // later one it reads row 0 even when the page counts none.
-            const std::uint32_t rowsToTry = rowCount == 0 && !firstDataPage_ ? 1 : rowCount;
-            while (row_ < rowsToTry && row_ <= kMaxRowRead) {
+        const auto bytes = pages_.page(page_);
+        if (isDataPageOf(bytes, definitionPage_)) {
+            while (row_ < rowsTheReaderTries(bytes, firstDataPage_)) {
                 const std::uint32_t r = row_++;
-                const std::uint16_t entry = rowOffsetEntry(bytes, r);
-                const std::size_t start = entry & kRowOffsetMask;
-                const std::size_t end = storedRowExtent(bytes, r).end;
-                if (start >= kPageSize || start > end || end > kPageSize || start == end ||
-                    (entry & kRowFlagOverflow))
+                const auto extent = rowTheReaderReads(bytes, r);
+                if (!extent)
                     continue;
-                const StoredRow row{page_, static_cast<std::uint16_t>(start),
-                                    static_cast<std::uint16_t>(end - start)};
+                const StoredRow row{page_, static_cast<std::uint16_t>(extent->start),
+                                    static_cast<std::uint16_t>(extent->size())};
                 if (crackRow(bytes, row, columns_, hasVariableColumns_, cracked_))
                     return row;
             }

@@ -28,10 +28,4 @@ std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* ou
     return static_cast<std::size_t>(out - begin);
 }
 
-std::u16string decodeJetText(std::span<const std::uint8_t> stored) {
-    std::u16string text(stored.size(), u'\0');
-    text.resize(decodeJetTextInto(stored, text.data()));
-    return text;
-}
-
 } // namespace jet

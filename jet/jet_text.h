@@ -5,14 +5,11 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace jet {
 
-std::u16string decodeJetText(std::span<const std::uint8_t> stored);
-
-// The same into out, which holds at least stored.size() units (no text is longer than its bytes);
-// returns the units written.
+// Decodes stored into out, which holds at least stored.size() units (no text is longer than its
+// bytes); returns the units written.
 std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* out);
 
 } // namespace jet

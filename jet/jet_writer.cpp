@@ -24,7 +24,7 @@ constexpr std::int32_t kContainerParentId = 0x0F000000;
 constexpr std::int32_t kObjectTypeTable = 1;
 constexpr std::int32_t kObjectTypeContainer = 3;
 constexpr std::int32_t kFlagsSystem = static_cast<std::int32_t>(0x80000000u);
-constexpr std::size_t kInlineMapBitmapMinimum = kUsageMapMinimumRowSize - 5;
+constexpr std::size_t kInlineMapBitmapMinimum = kUsageMapMinimumRowSize - kInlineMapHeaderSize;
 // The global map marks free pages; an inline map of the minimum size covers this many.
 constexpr std::size_t kGlobalMapPages = kInlineMapBitmapMinimum * 8;
 
@@ -66,12 +66,12 @@ Row catalogRow(std::int32_t id, std::int32_t parentId, const std::string& name, 
 std::vector<std::uint8_t> inlineUsageMap(std::uint32_t firstPage, std::size_t pageCount,
                                          bool marked) {
     const std::size_t bitmapSize = std::max(kInlineMapBitmapMinimum, (pageCount + 7) / 8);
-    std::vector<std::uint8_t> row(5 + bitmapSize, 0);
+    std::vector<std::uint8_t> row(kInlineMapHeaderSize + bitmapSize, 0);
     row[0] = kUsageMapInline;
     writeU32(row, 1, pageCount > 0 ? firstPage : 0);
     if (marked)
         for (std::size_t i = 0; i < pageCount; ++i)
-            row[5 + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+            row[kInlineMapHeaderSize + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
     return row;
 }
 
@@ -199,7 +199,7 @@ Page globalUsageMap(std::size_t pageCount) {
     DataPageBuilder global(kGlobalUsageMapPage);
     std::vector<std::uint8_t> freePages(kUsageMapMinimumRowSize, 0);
     for (std::size_t p = pageCount; p < kGlobalMapPages; ++p)
-        freePages[5 + p / 8] |= static_cast<std::uint8_t>(1u << (p % 8));
+        freePages[kInlineMapHeaderSize + p / 8] |= static_cast<std::uint8_t>(1u << (p % 8));
     global.add(freePages);
     global.add(std::vector<std::uint8_t>(kUsageMapMinimumRowSize, 0));
     return global.page();

@@ -56,6 +56,12 @@ void bindSocketAt(const fs::path& path) {
     ::close(fd);
 }
 
+void writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -167,9 +173,7 @@ TEST_F(Provider, RefusesUnusableFilesWithAMessageNamingTheFileAndNeverThePasswor
         if (c.configFolder)
             fs::create_directories(program.folder() / "config");
         if (c.bytes)
-            std::ofstream(program.databaseFile(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(c.bytes->data()),
-                       static_cast<std::streamsize>(c.bytes->size()));
+            writeBytes(program.databaseFile(), *c.bytes);
         const QString message = openFailure(description());
         EXPECT_EQ(message, c.message) << c.what;
         EXPECT_FALSE(message.contains(ProgramFolder::kPassword)) << c.what;
@@ -358,9 +362,7 @@ TEST_F(Provider, ReadsEveryMemoWholeHoweverLong) {
     for (const std::uint32_t dbKey : {0u, 0x1234ABCDu}) {
         fs::create_directories(program.folder() / "config");
         const auto bytes = jet::writeDatabase({table}, {ProgramFolder::kPassword, dbKey, 45000.0});
-        std::ofstream(program.databaseFile(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeBytes(program.databaseFile(), bytes);
         Components c(description());
         c.query.SQL().Add("select * from enamem;");
         c.query.Open();
@@ -384,9 +386,7 @@ TEST_F(Provider, RefusesWhatIsNoRegularFileOfADatabasesSizeWithoutReadingIt) {
         jet::writeDatabase({nameTable("enamem", 3)}, {ProgramFolder::kPassword, 0, 45000.0});
     const auto writeGoodThenGrow = [&](std::uintmax_t size) {
         return [&good, size](const fs::path& file) {
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(good.data()),
-                       static_cast<std::streamsize>(good.size()));
+            writeBytes(file, good);
             fs::resize_file(file, size);
         };
     };
@@ -484,9 +484,7 @@ TEST_F(Provider, ReadsEveryRowAsLibmdbDoes) {
         const auto bytes =
             j::writeDatabase({everyType, dated, nameTable("enamem", 300), nameTable("enamef", 0)},
                              {ProgramFolder::kPassword, dbKey, 45000.0});
-        std::ofstream(program.databaseFile(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeBytes(program.databaseFile(), bytes);
         expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
     }
     // A later data page that counts no rows: the reader still reads its row 0.
@@ -502,15 +500,11 @@ TEST_F(Provider, ReadsEveryRowAsLibmdbDoes) {
                               j::kDataRowCountOffset, 0);
         }
         ASSERT_GE(dataPagesSeen, 2);
-        std::ofstream(program.databaseFile(), std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeBytes(program.databaseFile(), bytes);
         expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
     }
     for (const auto& sample : ename::fuzz::sampleDatabases()) {
-        std::ofstream(program.databaseFile(), std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(sample.bytes.data()),
-                   static_cast<std::streamsize>(sample.bytes.size()));
+        writeBytes(program.databaseFile(), sample.bytes);
         expectBothReadPathsAgree(path(), "sample7pw");
     }
 }

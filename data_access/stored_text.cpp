@@ -1,0 +1,25 @@
+#include "stored_text.h"
+
+#include "jet_long_value.h"
+#include "jet_text.h"
+#include "provider_errors.h"
+
+namespace ename {
+
+QString storedText(std::span<const std::uint8_t> stored) {
+    // The text is never longer than its stored bytes.
+    QString text(static_cast<qsizetype>(stored.size()), Qt::Uninitialized);
+    text.resize(static_cast<qsizetype>(
+        jet::decodeJetTextInto(stored, reinterpret_cast<char16_t*>(text.data()))));
+    return text;
+}
+
+QString storedMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
+                   const QString& path) {
+    const auto data = jet::readLongValue(pages, stored);
+    if (!data)
+        failDamagedFile(path);
+    return storedText(*data);
+}
+
+} // namespace ename
