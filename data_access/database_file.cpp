@@ -41,7 +41,7 @@ DatabaseFileProblem openProblem(int error) {
 bool folderOfMissingFileExists(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
-    struct stat status {};
+    struct stat status = {};
     return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -79,7 +79,7 @@ readDatabaseFile(const QString& path,
             fail(DatabaseFileProblem::InvalidPath);
         fail(openProblem(error));
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0)
         fail(DatabaseFileProblem::Unreadable);
     if (!S_ISREG(status.st_mode) || status.st_size < 0 ||

@@ -4,7 +4,11 @@
 // linked: a machine without it then gets our error box instead of a loader failure that a
 // desktop user never sees.
 
-#include <glib.h> // mdbtools.h uses glib's types without including them first in C++
+// glib.h first: libmdb 1.0.0's mdbtools.h (Debian 12) opens its extern "C" block before its own
+// #include <glib.h>, which puts glib's C++ templates under C linkage and fails to compile; 1.0.1
+// (Debian 13) opens it after its includes. Included here first, glib's header guard makes the
+// later include inside the block a no-op, so both versions compile the same.
+#include <glib.h>
 #include <mdbtools.h>
 
 namespace ename {

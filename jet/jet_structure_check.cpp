@@ -291,6 +291,10 @@ private:
             return "page outside the file" + at(page);
         if (pages_.page(page)[0] != kPageData)
             return "not on a data page" + at(page);
+        // An empty map row is refused here whichever libmdb is installed: 1.0.0 (Debian 12)
+        // copies an empty owned-pages map and then reads its type byte past the copy, 1.0.1
+        // (Debian 13) refuses the table in mdb_read_table. Both maps are held to it, so the
+        // file is damaged on both releases alike.
         const auto extent = pages_.findRow(page, row);
         if (!extent || extent->size() == 0)
             return "row " + std::to_string(row) + " missing or out of its page" + at(page);

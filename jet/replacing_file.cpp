@@ -18,7 +18,7 @@ namespace {
 // An existing destination keeps its permission bits, so that a private database stays private;
 // a new one is an ordinary file.
 mode_t permissionsFor(const std::filesystem::path& destination) {
-    struct stat existing {};
+    struct stat existing = {};
     if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         return existing.st_mode & 0777;
     const mode_t mask = ::umask(0);

@@ -48,7 +48,7 @@ std::string readPasswordFile(const std::string& path) {
     if (!file.isOpen())
         throw PasswordSourceError("cannot read " + source + ": it cannot be opened (" +
                                   std::strerror(errno) + ")");
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0)
         throw PasswordSourceError("cannot read " + source + ": " + std::strerror(errno));
     if (!S_ISREG(status.st_mode))

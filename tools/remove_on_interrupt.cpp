@@ -20,7 +20,7 @@ extern "C" void removeAndEnd(int signalNumber) {
     const int savedErrno = errno;
     if (watchedPath[0] != '\0')
         ::unlink(watchedPath);
-    struct sigaction original {};
+    struct sigaction original = {};
     original.sa_handler = SIG_DFL;
     sigemptyset(&original.sa_mask);
     ::sigaction(signalNumber, &original, nullptr);
@@ -33,7 +33,7 @@ void install(int signalNumber, struct sigaction& previous) {
     ::sigaction(signalNumber, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN)
         return;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = removeAndEnd;
     action.sa_mask = InterruptsHeld::signals(); // one handler at a time
     ::sigaction(signalNumber, &action, nullptr);

@@ -27,9 +27,9 @@ public:
     void forget();
 
 private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
-    struct sigaction previousHangUp_ {};
+    struct sigaction previousInterrupt_ = {};
+    struct sigaction previousTerminate_ = {};
+    struct sigaction previousHangUp_ = {};
 };
 
 } // namespace enamedb

@@ -118,7 +118,7 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
     const jet::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen())
         throw cannotRead();
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(file.get(), &status) != 0)
         throw cannotRead();
     if (S_ISDIR(status.st_mode))

@@ -78,8 +78,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     err.closeEnd(1);
 
     // A closed reader must not kill the test with SIGPIPE.
-    struct sigaction ignore {
-    }, previous{};
+    struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     std::size_t written = 0;

@@ -381,7 +381,7 @@ TEST_F(EnamedbBuild, ARebuildKeepsTheOutputsPermissionBits) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const auto permissions = [&] {
-        struct stat status {};
+        struct stat status = {};
         ::stat(out().c_str(), &status);
         return status.st_mode & 0777;
     };

@@ -4,6 +4,7 @@
 #include "run_process.h"
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>

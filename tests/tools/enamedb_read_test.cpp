@@ -6,6 +6,7 @@
 #include "text_files.h"
 #include "tsv.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
