@@ -32,6 +32,8 @@ LibMdb load() {
     if (!handle)
         failToLoad();
     LibMdb lib;
+    // Only functions that both releases' libmdb export: mdb_init and mdb_exit, no-ops in 1.0.0
+    // (Debian 12), are gone from Debian 13's libmdb3t64, so nothing here may call them.
     resolve(handle, "mdb_open_buffer", lib.open_buffer);
     resolve(handle, "mdb_close", lib.close);
     resolve(handle, "mdb_read_catalog", lib.read_catalog);
