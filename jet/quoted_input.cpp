@@ -43,11 +43,11 @@ std::string wholeLength(std::string_view text) {
 
 } // namespace
 
-std::string quotedInput(std::string_view text, std::size_t maxChars) {
-    const Shown part = shown(text, maxChars);
+std::string quotedInput(std::string_view text, char mark) {
+    const Shown part = shown(text, kQuotedChars);
     if (!part.cut)
-        return "\"" + part.text + "\"";
-    return "\"" + part.text + "…\"" + wholeLength(text);
+        return mark + part.text + mark;
+    return mark + part.text + "…" + mark + wholeLength(text);
 }
 
 std::string shownInput(std::string_view text, std::size_t maxChars) {

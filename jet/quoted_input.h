@@ -14,12 +14,13 @@ inline constexpr std::size_t kQuotedChars = 64;
 // Paths run longer than names; most show whole.
 inline constexpr std::size_t kQuotedPathChars = 240;
 
-// text in quotation marks, in printableName's one-line form, cut after maxChars characters (a
-// character is a whole UTF-8 sequence, or one byte that starts none) with an ellipsis and the
+// text between two marks, in printableName's one-line form, cut after kQuotedChars characters
+// (a character is a whole UTF-8 sequence, or one byte that starts none) with an ellipsis and the
 // whole length in bytes: "abc…" (200000000 bytes).
-std::string quotedInput(std::string_view text, std::size_t maxChars = kQuotedChars);
+std::string quotedInput(std::string_view text, char mark = '"');
 
-// The same without the quotation marks, for a path that begins a message ("PATH:3: ...").
+// The same without the marks, cut after maxChars characters: for a path, which may begin a
+// message ("PATH:3: ...").
 std::string shownInput(std::string_view text, std::size_t maxChars = kQuotedPathChars);
 
 } // namespace jet

@@ -41,7 +41,7 @@ int runBuild(const CommandLine& commandLine) {
         const std::string& source = commandLine.positional[i];
         const auto equals = source.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == source.size())
-            throw UsageError("expected TABLE=FILE.tsv, got " + jet::quotedInput(source));
+            throw UsageError("expected TABLE=FILE.tsv, got " + jet::quotedInput(source, '\''));
         sources.emplace_back(source.substr(0, equals), source.substr(equals + 1));
     }
 
