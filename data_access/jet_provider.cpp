@@ -120,6 +120,7 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 
     const QString path = pairs.value(QStringLiteral("data source"));
     std::vector<std::uint8_t> bytes = readFile(path);
+    jet::decodePagesInPlace(bytes);
     const auto header = jet::decodeHeader(bytes);
     if (jet::findStructuralDamage(bytes))
         failDamagedFile(path);
