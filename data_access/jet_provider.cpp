@@ -56,14 +56,15 @@ void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path
         failDamagedFile(path);
     case jet::FileFormat::Jet3:
     case jet::FileFormat::Ace:
-        failInProvider(QStringLiteral("无法识别的数据库格式“%1”").arg(path));
+        failInProvider(QStringLiteral("无法识别的数据库格式“%1”").arg(shownPath(path)));
     case jet::FileFormat::Jet4:
         break;
     }
 }
 
 [[noreturn]] void failInvalidPath(const QString& path) {
-    failInProvider(QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(path));
+    failInProvider(
+        QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(shownPath(path)));
 }
 
 std::vector<std::uint8_t> readFile(const QString& path) {
@@ -76,14 +77,14 @@ std::vector<std::uint8_t> readFile(const QString& path) {
     } catch (const DatabaseFileError& error) {
         switch (error.problem()) {
         case DatabaseFileProblem::NotFound:
-            failInProvider(QStringLiteral("找不到文件“%1”").arg(path));
+            failInProvider(QStringLiteral("找不到文件“%1”").arg(shownPath(path)));
         case DatabaseFileProblem::InvalidPath:
             failInvalidPath(path);
         case DatabaseFileProblem::NoAccess:
-            failInProvider(
-                QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用").arg(path));
+            failInProvider(QStringLiteral("无法打开文件“%1”。没有读取权限，或文件正被独占使用")
+                               .arg(shownPath(path)));
         case DatabaseFileProblem::Unreadable:
-            failInProvider(QStringLiteral("无法读取文件“%1”").arg(path));
+            failInProvider(QStringLiteral("无法读取文件“%1”").arg(shownPath(path)));
         case DatabaseFileProblem::NotADatabase:
             break;
         }
@@ -119,6 +120,7 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 
     const QString path = pairs.value(QStringLiteral("data source"));
     std::vector<std::uint8_t> bytes = readFile(path);
+    jet::decodePagesInPlace(bytes);
     const auto header = jet::decodeHeader(bytes);
     if (jet::findStructuralDamage(bytes))
         failDamagedFile(path);
@@ -164,7 +166,7 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
     if (!table)
         failInProvider(
             QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
-                .arg(tableName));
+                .arg(shownName(tableName)));
     if (!soundTables_.contains(table->entry->table_pg)) {
         if (jet::findTableDamage(*bytes_, table->entry->table_pg))
             failDamagedFile(path_);

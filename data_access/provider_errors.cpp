@@ -1,15 +1,24 @@
 #include "provider_errors.h"
 
 #include "exceptions.h"
+#include "quoted_input.h"
 
 namespace ename {
+
+QString shownPath(const QString& path) {
+    return QString::fromStdString(jet::shownInput(path.toStdString()));
+}
+
+QString shownName(const QString& name) {
+    return QString::fromStdString(jet::shownInput(name.toStdString(), jet::kQuotedChars));
+}
 
 void failInProvider(const QString& message, std::int32_t code) {
     throw EOleException(message, code, QStringLiteral("ename Jet"));
 }
 
 void failDamagedFile(const QString& path) {
-    failInProvider(QStringLiteral("“%1”不是有效的数据库文件").arg(path));
+    failInProvider(QStringLiteral("“%1”不是有效的数据库文件").arg(shownPath(path)));
 }
 
 } // namespace ename

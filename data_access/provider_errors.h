@@ -15,6 +15,11 @@ inline constexpr std::int32_t kInvalidPassword = static_cast<std::int32_t>(0x800
 // DB_E_ABORTLIMITREACHED: what the engine reports when a time limit ends the work.
 inline constexpr std::int32_t kTimeoutExpired = static_cast<std::int32_t>(0x80040E31u);
 
+// A path or a name from outside as a message quotes it: on one line, and only its start when it
+// is long, with how long it is (jet/quoted_input.h).
+QString shownPath(const QString& path);
+QString shownName(const QString& name);
+
 [[noreturn]] void failInProvider(const QString& message, std::int32_t code = kFail);
 [[noreturn]] void failDamagedFile(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "jet_object_name.h"
 
 #include "jet_writer.h"
+#include "quoted_input.h"
 #include "unicode.h"
 
 #include <cstdio>
@@ -61,13 +62,13 @@ void checkTableName(const std::string& name) {
     if (!fault && name.find(']') != std::string::npos)
         fault = "a table name cannot hold \"]\", which ends a bracketed name in a statement";
     if (fault)
-        throw JetNameError("invalid table name \"" + printableName(name) + "\": " + *fault);
+        throw JetNameError("invalid table name " + quotedInput(name) + ": " + *fault);
 }
 
 void checkColumnName(const std::string& tableName, const std::string& name) {
     if (const auto fault = commonFault(name))
-        throw JetNameError("table " + printableName(tableName) + ": invalid column name \"" +
-                           printableName(name) + "\": " + *fault);
+        throw JetNameError("table " + printableName(tableName) + ": invalid column name " +
+                           quotedInput(name) + ": " + *fault);
 }
 
 std::string printableName(std::string_view name) {

@@ -1,11 +1,25 @@
 #include "jet_page_source.h"
 
+#include "jet_header.h"
 #include "little_endian.h"
 #include "rc4.h"
 
 #include <algorithm>
 
 namespace jet {
+
+void decodePagesInPlace(std::span<std::uint8_t> file) {
+    const auto header = decodeHeader(file);
+    if (header.format != FileFormat::Jet4 || header.dbKey == 0)
+        return;
+    for (std::uint32_t number = kHeaderPage + 1;
+         std::size_t{number} * kPageSize + kPageSize <= file.size(); ++number)
+        rc4Apply(header.dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
+    // The header's masking is a stream of bytes laid over the fields: laying the key's own bytes
+    // over the stored ones leaves a key of 0 under the mask.
+    for (std::size_t i = 0; i < 4; ++i)
+        file[kHeaderDbKeyOffset + i] ^= static_cast<std::uint8_t>(header.dbKey >> (8 * i));
+}
 
 PageSource::PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey)
     : file_(file), dbKey_(dbKey) {}

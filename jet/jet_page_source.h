@@ -15,6 +15,13 @@
 
 namespace jet {
 
+// Turns the bytes of a file stored with a page key into those of the same file stored plain:
+// every whole page after the header decoded where it lies, and the header's key set to 0. Every
+// reader of the copy (ours, and libmdb reading the same bytes) then reads it as it lies, and none
+// keeps a decoded copy of its pages beside it: one copy of the file in memory, encoded or not.
+// A file without a key, or without a Jet 4.0 header, is left as it is.
+void decodePagesInPlace(std::span<std::uint8_t> file);
+
 class PageSource {
 public:
     // file must hold whole pages; dbKey 0 means the pages are stored plain.

@@ -1,10 +1,11 @@
 #include "arrange_command.h"
 
 #include "name_popularity.h"
+#include "output_file.h"
 #include "tsv.h"
 #include "walk_arrangement.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace enamedb {
 
@@ -32,6 +33,8 @@ int runArrange(const CommandLine& commandLine) {
     const std::string output = commandLine.positional[1];
     const Sex sex = parseSex(requiredOption(commandLine, "sex"));
     const std::string countsFile = requiredOption(commandLine, "popularity");
+    // Opened first, as build opens its output: an output that is not ours is told at once.
+    OutputFile out(output);
     const auto popularity = NamePopularity::fromTsv(readTsvFile(countsFile), countsFile);
 
     const TsvFile list = readTsvFile(input);
@@ -41,16 +44,14 @@ int runArrange(const CommandLine& commandLine) {
     for (const auto& record : list.records)
         births.push_back(popularity.births(record.fields[c].value_or(""), sex));
 
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw TsvError(output + ": cannot be written");
+    // A list is small: the whole of it goes out in one write.
+    std::ostringstream text;
     std::vector<std::optional<std::string>> header(list.header.begin(), list.header.end());
-    writeTsvRow(out, header);
+    writeTsvRow(text, header);
     for (const std::size_t index : arrangeForWalk(births))
-        writeTsvRow(out, list.records[index].fields);
-    out.close();
-    if (!out)
-        throw TsvError(output + ": writing failed");
+        writeTsvRow(text, list.records[index].fields);
+    out.write(std::move(text).str());
+    out.commit();
     return 0;
 }
 

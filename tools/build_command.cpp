@@ -1,16 +1,14 @@
 #include "build_command.h"
 
-#include "interrupts_held.h"
 #include "jet_writer.h"
+#include "output_file.h"
 #include "password_source.h"
-#include "remove_on_interrupt.h"
-#include "replacing_file.h"
+#include "quoted_input.h"
 #include "table_from_tsv.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 
 namespace enamedb {
 
@@ -23,7 +21,8 @@ double creationDate() {
         std::int64_t seconds = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
-            throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds: " + text);
+            throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds: " +
+                             jet::quotedInput(text));
         return jet::oleDateFromUnixSeconds(seconds);
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -42,7 +41,7 @@ int runBuild(const CommandLine& commandLine) {
         const std::string& source = commandLine.positional[i];
         const auto equals = source.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == source.size())
-            throw UsageError("expected TABLE=FILE.tsv, got '" + source + "'");
+            throw UsageError("expected TABLE=FILE.tsv, got " + jet::quotedInput(source, '\''));
         sources.emplace_back(source.substr(0, equals), source.substr(equals + 1));
     }
 
@@ -53,21 +52,15 @@ int runBuild(const CommandLine& commandLine) {
         throw PasswordSourceError("the password is empty; a database needs one of 1 to " +
                                   std::to_string(kMaxPasswordChars) + " characters");
 
-    // The output is opened first, so that a folder we cannot write to is told before the inputs
-    // are read and encoded; from then on an interrupt must not leave its temporary file behind.
-    RemoveOnInterrupt removeOnInterrupt;
-    std::optional<jet::ReplacingFile> out;
-    {
-        const InterruptsHeld held;
-        out.emplace(output);
-        removeOnInterrupt.watch(out->temporaryPath());
-    }
+    // The output is opened first, so that an output that is not ours or a folder we cannot write
+    // to is told before the inputs are read and encoded.
+    OutputFile out(output);
 
     std::vector<jet::Table> tables;
     for (const auto& [tableName, file] : sources)
         tables.push_back(tableFromTsv(tableName, readTsvFile(file), file));
-    out->write(jet::writeDatabase(tables, settings));
-    out->commit();
+    out.write(jet::writeDatabase(tables, settings));
+    out.commit();
     return 0;
 }
 

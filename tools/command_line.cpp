@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "quoted_input.h"
+
 namespace enamedb {
 
 std::optional<std::string> CommandLine::option(const std::string& name) const {
@@ -30,7 +32,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
             name.resize(equals);
         }
         if (!allowed.contains(name))
-            throw UsageError("unknown option --" + name);
+            throw UsageError("unknown option " + jet::shownInput("--" + name, jet::kQuotedChars));
         if (!value) {
             if (i + 1 == arguments.size())
                 throw UsageError("option --" + name + " needs a value");

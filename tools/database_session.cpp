@@ -2,6 +2,7 @@
 
 #include "connection_string.h"
 #include "password_source.h"
+#include "quoted_input.h"
 
 #include <QFileInfo>
 
@@ -18,7 +19,7 @@ DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& com
 
 QString selectAllFrom(const QString& table) {
     if (table.isEmpty() || table.contains(u']') || table.contains(u'\n') || table.contains(u'\r'))
-        throw UsageError("not a table name: '" + table.toStdString() + "'");
+        throw UsageError("not a table name: " + jet::quotedInput(table.toStdString(), '\''));
     return QStringLiteral("select * from [%1];").arg(table);
 }
 

@@ -5,17 +5,16 @@
 #include "check_command.h"
 #include "command_line.h"
 #include "exceptions.h"
-#include "jet_writer.h"
-#include "password_source.h"
+#include "quoted_input.h"
 #include "read_commands.h"
-#include "tsv.h"
+#include "standard_descriptors.h"
+#include "standard_output.h"
 #include "usage_text.h"
 
 #include <exception>
 #include <iostream>
 #include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -23,34 +22,45 @@ namespace {
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 
+int run(const std::vector<std::string>& arguments, enamedb::StandardOutput& out) {
+    if (arguments.empty()) {
+        std::cerr << enamedb::usageText();
+        return kExitUsage;
+    }
+    const std::string& subcommand = arguments[0];
+    if (subcommand == "--help" || subcommand == "-h") {
+        out << enamedb::usageText();
+        return 0;
+    }
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    using enamedb::parseCommandLine;
+    if (subcommand == "build")
+        return enamedb::runBuild(parseCommandLine(rest, {"password-file"}));
+    if (subcommand == "arrange")
+        return enamedb::runArrange(parseCommandLine(rest, {"popularity", "sex"}));
+    if (subcommand == "check")
+        return enamedb::runCheck(parseCommandLine(rest, {"password-file", "format"}), out);
+    if (subcommand == "tables")
+        return enamedb::runTables(parseCommandLine(rest, {"password-file"}), out);
+    if (subcommand == "dump")
+        return enamedb::runDump(parseCommandLine(rest, {"password-file"}), out);
+    if (subcommand == "pick")
+        return enamedb::runPick(parseCommandLine(rest, {"password-file", "gender", "submits"}),
+                                out);
+    throw enamedb::UsageError("unknown subcommand " + jet::quotedInput(subcommand));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    enamedb::takeClosedStandardDescriptors();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
-        (arguments.empty() ? std::cerr : std::cout) << enamedb::usageText();
-        return arguments.empty() ? kExitUsage : 0;
-    }
-    const std::string& subcommand = arguments[0];
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     try {
-        if (subcommand == "build")
-            return enamedb::runBuild(enamedb::parseCommandLine(rest, {"password-file"}));
-        if (subcommand == "arrange")
-            return enamedb::runArrange(enamedb::parseCommandLine(rest, {"popularity", "sex"}));
-        if (subcommand == "check")
-            return enamedb::runCheck(enamedb::parseCommandLine(rest, {"password-file", "format"}),
-                                     std::cout);
-        if (subcommand == "tables")
-            return enamedb::runTables(enamedb::parseCommandLine(rest, {"password-file"}),
-                                      std::cout);
-        if (subcommand == "dump")
-            return enamedb::runDump(enamedb::parseCommandLine(rest, {"password-file"}), std::cout);
-        if (subcommand == "pick")
-            return enamedb::runPick(
-                enamedb::parseCommandLine(rest, {"password-file", "gender", "submits"}), std::cout);
-        std::cerr << "enamedb: unknown subcommand '" << subcommand << "'\n" << enamedb::usageText();
-        return kExitUsage;
+        enamedb::StandardOutput out;
+        const int exitCode = run(arguments, out);
+        // A command's exit code stands only for output that was written.
+        out.finish();
+        return exitCode;
     } catch (const enamedb::UsageError& error) {
         std::cerr << "enamedb: " << error.what() << "\n" << enamedb::usageText();
         return kExitUsage;

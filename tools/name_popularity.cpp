@@ -1,6 +1,7 @@
 #include "name_popularity.h"
 
 #include "command_line.h"
+#include "quoted_input.h"
 #include "unicode.h"
 
 #include <charconv>
@@ -24,7 +25,7 @@ Sex parseSex(std::string_view text) {
         return Sex::Male;
     if (text == "F")
         return Sex::Female;
-    throw UsageError("sex is M or F, not '" + std::string(text) + "'");
+    throw UsageError("sex is M or F, not " + jet::quotedInput(text, '\''));
 }
 
 std::string popularityKey(std::string_view utf8Name) {
@@ -53,23 +54,24 @@ NamePopularity NamePopularity::fromTsv(const TsvFile& tsv, const std::string& so
     NamePopularity popularity;
     for (const auto& record : tsv.records) {
         const auto fail = [&](const std::string& what) {
-            return TsvError(sourceName + ":" + std::to_string(record.line) + ": " + what);
+            return TsvError(jet::shownInput(sourceName) + ":" + std::to_string(record.line) + ": " +
+                            what);
         };
         const std::string name = record.fields[nameColumn].value_or("");
         const std::string sexText = record.fields[sexColumn].value_or("");
         const std::string birthsText = record.fields[birthsColumn].value_or("");
         if (sexText != "M" && sexText != "F")
-            throw fail("sex is M or F, not '" + sexText + "'");
+            throw fail("sex is M or F, not " + jet::quotedInput(sexText, '\''));
         std::uint64_t births = 0;
         const auto [end, error] =
             std::from_chars(birthsText.data(), birthsText.data() + birthsText.size(), births);
         if (error != std::errc() || end != birthsText.data() + birthsText.size())
-            throw fail("'" + birthsText + "' is not a number of births");
+            throw fail(jet::quotedInput(birthsText, '\'') + " is not a number of births");
         const std::string key = popularityKey(name);
         if (key.empty())
-            throw fail("'" + name + "' has no letters");
+            throw fail(jet::quotedInput(name, '\'') + " has no letters");
         if (!popularity.births_.emplace(std::pair(key, parseSex(sexText)), births).second)
-            throw fail("'" + name + "' is counted twice for " + sexText);
+            throw fail(jet::quotedInput(name, '\'') + " is counted twice for " + sexText);
     }
     return popularity;
 }

@@ -66,14 +66,6 @@ std::string firstLine(std::string text) {
     return text;
 }
 
-std::size_t characterCount(std::string_view utf8) {
-    std::size_t count = 0;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 } // namespace
 
 std::string readPassword(const std::optional<std::string>& passwordFile) {
@@ -82,11 +74,14 @@ std::string readPassword(const std::optional<std::string>& passwordFile) {
     const std::string password = firstLine(
         *passwordFile == "-" ? readFirstLine(STDIN_FILENO, "the password from standard input")
                              : readPasswordFile(*passwordFile));
-    if (!jet::isValidUtf8(password))
+    // Counted as the format counts it, in UTF-16 units: a character beyond U+FFFF counts two.
+    const auto units = jet::utf8ToUtf16(password);
+    if (!units)
         throw PasswordSourceError("the password is not valid UTF-8");
-    if (characterCount(password) > kMaxPasswordChars)
+    if (units->size() > kMaxPasswordChars)
         throw PasswordSourceError("the password is longer than " +
-                                  std::to_string(kMaxPasswordChars) + " characters");
+                                  std::to_string(kMaxPasswordChars) +
+                                  " characters, counted in UTF-16 units as the format counts them");
     return password;
 }
 

@@ -1,5 +1,6 @@
 #include "table_from_tsv.h"
 
+#include "quoted_input.h"
 #include "unicode.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
         return column;
     const std::string type = jet::asciiLower(declaration.substr(colon + 1));
     const auto bad = [&] {
-        return TsvError(source + ":1: unknown column type in '" + declaration + "'");
+        return TsvError(jet::shownInput(source) + ":1: unknown column type in " +
+                        jet::quotedInput(declaration, '\''));
     };
     if (type == "text") {
         column.type = ColumnType::Text;
@@ -34,7 +36,8 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
             std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
             value > jet::kMaxTextChars)
-            throw TsvError(source + ":1: Text holds 1 to 255 characters, in '" + declaration + "'");
+            throw TsvError(jet::shownInput(source) + ":1: Text holds 1 to 255 characters, in " +
+                           jet::quotedInput(declaration, '\''));
         column.maxChars = static_cast<std::uint16_t>(value);
     } else if (type == "memo") {
         column.type = ColumnType::Memo;
@@ -51,15 +54,15 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
 Value parseValue(const Column& column, const std::string& text, const std::string& source,
                  std::size_t line) {
     const auto fail = [&](const std::string& what) {
-        return TsvError(source + ":" + std::to_string(line) + ": column " + column.name + ": " +
-                        what);
+        return TsvError(jet::shownInput(source) + ":" + std::to_string(line) + ": column " +
+                        jet::quotedInput(column.name) + ": " + what);
     };
     switch (column.type) {
     case ColumnType::Long: {
         std::int32_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size())
-            throw fail("'" + text + "' is not a Long Integer");
+            throw fail(jet::quotedInput(text, '\'') + " is not a Long Integer");
         return value;
     }
     case ColumnType::Boolean: {
@@ -68,7 +71,7 @@ Value parseValue(const Column& column, const std::string& text, const std::strin
             return true;
         if (folded == "0" || folded == "false" || folded == "no")
             return false;
-        throw fail("'" + text + "' is not a Yes/No value");
+        throw fail(jet::quotedInput(text, '\'') + " is not a Yes/No value");
     }
     case ColumnType::Text: {
         const auto units = jet::utf8ToUtf16(text);

@@ -1,6 +1,7 @@
 #include "tsv.h"
 
 #include "file_descriptor.h"
+#include "quoted_input.h"
 #include "unicode.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace enamedb {
 namespace {
 
 [[noreturn]] void fail(const std::string& source, std::size_t line, const std::string& what) {
-    throw TsvError(source + ":" + std::to_string(line) + ": " + what);
+    throw TsvError(jet::shownInput(source) + ":" + std::to_string(line) + ": " + what);
 }
 
 std::string unescape(std::string_view field, const std::string& source, std::size_t line) {
@@ -41,7 +42,7 @@ std::string unescape(std::string_view field, const std::string& source, std::siz
             out.push_back('\\');
             break;
         default:
-            fail(source, line, std::string("unknown escape \\") + field[i]);
+            fail(source, line, "unknown escape " + jet::quotedInput(field.substr(i - 1, 2), '\''));
         }
     }
     return out;
@@ -105,12 +106,12 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName) {
         file.records.push_back(std::move(record));
     }
     if (!haveHeader)
-        throw TsvError(sourceName + ": no header line");
+        throw TsvError(jet::shownInput(sourceName) + ": no header line");
     return file;
 }
 
 TsvFile readTsvFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    const std::string name = jet::shownInput(path.string());
     const auto cannotRead = [&] {
         return TsvError("cannot read " + name + ": " + std::strerror(errno));
     };
@@ -137,7 +138,7 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
             break;
         content.append(buffer, static_cast<std::size_t>(n));
     }
-    return parseTsv(content, name);
+    return parseTsv(content, path.string());
 }
 
 namespace {
@@ -181,7 +182,8 @@ std::size_t columnIndex(const TsvFile& tsv, const std::string& name,
                         const std::string& sourceName) {
     const auto found = std::find(tsv.header.begin(), tsv.header.end(), name);
     if (found == tsv.header.end())
-        throw TsvError(sourceName + ":1: no column '" + name + "'");
+        throw TsvError(jet::shownInput(sourceName) + ":1: no column " +
+                       jet::quotedInput(name, '\''));
     return static_cast<std::size_t>(found - tsv.header.begin());
 }
 

@@ -2,6 +2,7 @@
 
 #include "database_fixture.h"
 #include "jet_header.h"
+#include "jet_page_source.h"
 #include "jet_writer.h"
 #include "run_process.h"
 #include "temp_dir.h"
@@ -130,6 +131,21 @@ INSTANTIATE_TEST_SUITE_P(Settings, WriterRoundTrip,
                                            RoundTrip{"cjk_password", "密码secret1", 0},
                                            RoundTrip{"page_key", "secret1", 0x12345678}),
                          [](const auto& testParam) { return std::string(testParam.param.what); });
+
+// The reader keeps one copy of a file with a page key by decoding it where it lies: what that
+// leaves must be the file the writer makes without the key, byte for byte.
+TEST(Writer, AnEncodedFileDecodedInPlaceIsThePlainFile) {
+    const std::vector<Table> tables{mixedTable(), bigTable(6000)};
+    WriteSettings settings{"secret1", 0, 45000.5};
+    const auto plain = writeDatabase(tables, settings);
+    settings.dbKey = 0x12345678;
+    auto decoded = writeDatabase(tables, settings);
+    ASSERT_NE(decoded, plain);
+    decodePagesInPlace(decoded);
+    EXPECT_EQ(decoded, plain);
+    decodePagesInPlace(decoded);
+    EXPECT_EQ(decoded, plain) << "a plain file is left as it is";
+}
 
 TEST(Writer, SameInputGivesTheSameBytes) {
     const std::vector<Table> tables{mixedTable(), bigTable(500)};
