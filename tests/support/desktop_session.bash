@@ -66,6 +66,19 @@ outer_rectangle() {
     echo "$((width + left + right)) $((height + top + bottom)) $((x - left)) $((y - top))"
 }
 
+# Whether window $1 has come to rest: framed, inside the screen, and at the same place and size
+# over a fifth of a second. A box may still be placed and resized by the window manager and by
+# its own layout just after it is framed, and a loaded machine makes that moment long.
+window_settled() {
+    local first second width height x y
+    first=$(outer_rectangle "$1") || return 1
+    sleep 0.2
+    second=$(outer_rectangle "$1") || return 1
+    [ "$first" = "$second" ] || return 1
+    read -r width height x y <<<"$second"
+    ((width > 0 && height > 0 && x >= 0 && y >= 0))
+}
+
 # Puts into folder $1 an xdg-open that does nothing, for the program's request of the maker's
 # page when its window closes: first on PATH, it keeps the page from a real browser.
 quiet_url_handler() {
