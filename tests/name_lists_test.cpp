@@ -13,6 +13,7 @@
 #include "name_popularity.h"
 #include "tsv.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -852,10 +853,13 @@ enamedb::Sex SexOf(const std::string& fileName) {
 }
 
 // avoided-renderings.tsv (rendering, kind, what it is taken for): renderings
-// a Chinese reader takes for something other than a given name: a place, a
-// historical or biblical person, a character (Sydney 西德妮, not the city
-// 悉尼), or a famous namesake, a person, brand or product the rendering first
-// calls to mind (科比, 戴尔). Each given name has another rendering of its own.
+// a Chinese reader takes for something other than a given name, so that the
+// name reads as a nickname after it: a place (Sydney 西德妮, not the city
+// 悉尼), a person, historical or famous now (科比, 杰伦), a character of a
+// book, film, cartoon or game (赫敏, 安柏), a brand or product (戴尔), an
+// event. Each given name has another standard rendering, or is left out.
+constexpr std::string_view kAvoidedKinds = "place person character brand event";
+
 const std::map<std::u32string, std::string>& AvoidedRenderings() {
     static const std::map<std::u32string, std::string> avoided = [] {
         std::map<std::u32string, std::string> out;
@@ -863,9 +867,12 @@ const std::map<std::u32string, std::string>& AvoidedRenderings() {
             if (line.number == 1 || line.text.empty())
                 continue;
             const auto rendering = DecodeUtf8(line.fields[0]);
-            if (line.fields.size() != 3 || !rendering || !IsRendering(*rendering))
+            const auto kinds = SplitOn(kAvoidedKinds, ' ');
+            if (line.fields.size() != 3 || !rendering || !IsRendering(*rendering) ||
+                std::find(kinds.begin(), kinds.end(), line.fields[1]) == kinds.end())
                 throw std::logic_error("avoided-renderings.tsv:" + std::to_string(line.number) +
-                                       ": expected rendering, kind and note");
+                                       ": expected a rendering, a kind (" +
+                                       std::string(kAvoidedKinds) + ") and a note");
             out.emplace(*rendering, line.fields[2]);
         }
         return out;
