@@ -1097,6 +1097,46 @@ TEST_P(NameListTest, DatedNameIsAKeptClassic) {
     }
 }
 
+// The readers of the meaning forms, on the wordings the lists have held: a
+// check that let one of these through would pass a list that breaks the rule.
+TEST(MeaningForms, AreReadAsTheRulesSay) {
+    struct Case {
+        const char* mean;
+        bool allowed;
+        const char* surnameRoot; // the personal name a surname is made from, or ""
+    };
+    const Case cases[] = {
+        {"意为崇高的（亚伦）", true, ""},
+        {"可能意为小岩石（艾伦）", true, ""},
+        {"源自古英语地名，意为灰色的草地（阿什莉）", true, ""},
+        {"源自地名，可能意为山丘（希思）", true, ""},
+        {"词源不详，可能意为光明（艾琳）", true, ""},
+        {"克里斯托弗的昵称，意为基督的承载者（基特）", true, ""},
+        {"约翰的爱尔兰语形式，意为神是仁慈的（肖恩）", true, ""},
+        {"源自姓氏，意为威尔之子（威尔逊）", true, "威尔"},
+        {"源自姓氏，意为休的后人（哈德森）", true, "休"},
+        {"源自爱尔兰姓氏，意为欧文之子（鲍恩）", true, "欧文"},
+        {"源自威廉的姓氏，意为坚定的保护者（威利斯）", true, "威廉"},
+        {"源自姓氏，意为管家之子（格雷森）", true, ""},
+        {"源自盖尔语的姓氏，意为英俊者（麦肯齐）", true, ""},
+        {"源自罗马氏族名（托尼）", false, ""},
+        {"现代名，由凯加后缀构成（凯拉）", false, ""},
+        {"崇高的；高山（亚伦）", false, ""},
+        {"意为（亚伦）", false, ""},
+        {"含义不详，（亚伦）", false, ""},
+        {"源自，意为高山（亚伦）", false, ""},
+        {"源自姓氏，含义不详，常被解作山（达伦）", false, ""},
+        {"艾琳的变体，源自伊芙琳，含义不明（艾琳）", false, ""},
+        {"本杰明的昵称，右手之子（本）", false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::u32string mean = Decoded(c.mean);
+        EXPECT_EQ(StartsInAnAllowedForm(mean), c.allowed) << c.mean;
+        const auto root = SurnameFrom(mean);
+        EXPECT_EQ(root ? Utf8(*root) : std::string(), c.surnameRoot) << c.mean;
+    }
+}
+
 TEST(NameListsTogether, FemaleRowHasAWomansRenderingOfItsOwn) {
     // 男女有别: a name in both lists is rendered for a woman in enamef (Taylor:
     // 泰勒 for a man, a woman's rendering for a woman), never with the male
