@@ -881,27 +881,29 @@ const std::map<std::u32string, std::string>& AvoidedRenderings() {
 }
 
 // The classics kept: names that are dated by their counts but lasting, listed
-// in README.md under "Classics kept" as "- `enamem`: Arthur, Charles, …".
+// in README.md under "Classics kept" as "- `enamem`: Arthur, Charles, …", the
+// item going on over indented lines.
 std::set<std::string> ClassicsKept(const std::string& table) {
-    std::set<std::string> names;
+    const std::string prefix = "- `" + table + "`: ";
+    std::string item;
     bool inSection = false;
+    bool inItem = false;
     for (const Line& line : Load("README.md").lines) {
-        if (line.text.starts_with("#")) {
+        if (line.text.starts_with("#"))
             inSection = line.text.ends_with(" Classics kept");
-            continue;
-        }
-        const std::string prefix = "- `" + table + "`: ";
-        if (!inSection || !line.text.starts_with(prefix))
-            continue;
-        std::string_view namesText = std::string_view(line.text).substr(prefix.size());
-        if (namesText.ends_with('.'))
-            namesText.remove_suffix(1);
-        for (std::string_view name : SplitOn(namesText, ',')) {
-            while (name.starts_with(' '))
-                name.remove_prefix(1);
-            if (!name.empty())
-                names.emplace(name);
-        }
+        inItem =
+            inSection && (line.text.starts_with(prefix) || (inItem && line.text.starts_with(" ")));
+        if (inItem)
+            item += line.text.substr(line.text.starts_with(prefix) ? prefix.size() : 0) + " ";
+    }
+    std::set<std::string> names;
+    for (std::string_view name : SplitOn(item, ',')) {
+        while (name.starts_with(' '))
+            name.remove_prefix(1);
+        while (name.ends_with(' ') || name.ends_with('.'))
+            name.remove_suffix(1);
+        if (!name.empty())
+            names.emplace(name);
     }
     return names;
 }
