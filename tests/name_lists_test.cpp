@@ -13,7 +13,9 @@
 #include "name_popularity.h"
 #include "tsv.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -61,13 +63,15 @@ constexpr std::string_view kLanguages =
     "意大利语 西班牙语 葡萄牙语 斯拉夫语 匈牙利语 芬兰语 阿拉伯语 波斯语 梵语 "
     "土耳其语 巴斯克语 夏威夷语 埃及语 亚述语 非洲语言 美洲原住民语言 词源不详";
 
-// Renderings that name a place, a historical or biblical person, or a
-// character, which a reader takes for that and not for a given name; each
-// given name has a rendering of its own (Sydney 西德妮, not the city 悉尼).
-constexpr std::string_view kRenderingsOfSomethingElse =
-    "悉尼 日内瓦 抹大拉 屋大维 犹大 柯南 朵拉 赫敏 佩奇 万达 泰迪 维多利亚港 "
-    "亚特兰大 巴黎 罗马 佛罗伦萨 印第安纳 达科他 内华达 乔治亚 弗吉尼亚州 "
-    "耶稣 穆罕默德 以色列 锡安 凯撒 恺撒 屋大维娅 尼禄 拿破仑 哈姆雷特";
+// Two spellings of one sound in a file (Philip and Phillip, both 菲利普) show
+// a user the same name twice in a screen. Both stay only when both are common
+// among our users' generation: at least this many births of the file's sex in
+// popularity.tsv.
+constexpr std::uint64_t kCommonBirths = 10000;
+
+// A name is dated when our users' generation (1985-2005) bore it less than a
+// quarter as often as their parents' (1945-1964): 1 to this.
+constexpr std::uint64_t kDatedRatio = 4;
 
 // Renderings that a boy's name and a different girl's name share because
 // they sound the same and the Xinhua tables give both the same characters.
@@ -237,6 +241,13 @@ std::string EncodeUtf8(char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t cp : text)
+        out += EncodeUtf8(cp);
     return out;
 }
 
@@ -697,13 +708,46 @@ std::optional<std::u32string> DerivedFrom(const std::u32string& mean) {
     const std::u32string suffix = U"形式";
     if (relation.size() > suffix.size() && relation.ends_with(suffix)) {
         const std::u32string language = relation.substr(0, relation.size() - suffix.size());
-        std::string utf8;
-        for (char32_t cp : language)
-            utf8 += EncodeUtf8(cp);
-        if (AllowedLanguages().contains(utf8))
+        if (AllowedLanguages().contains(Utf8(language)))
             return root;
     }
     return std::nullopt;
+}
+
+// What a meaning says after naming its root or its source: the sense
+// (意为…, 可能意为…), or that the references know none, and then something
+// still (含义不详，常被解作…). A tail with nothing after it says nothing.
+bool SaysSomething(const std::u32string& text, bool unknownAllowed) {
+    static const std::u32string kSenses[] = {U"意为", U"可能意为"};
+    static const std::u32string kUnknown[] = {U"含义不详，", U"词源不详，"};
+    for (const auto& start : kSenses) {
+        if (text.starts_with(start) && text.size() > start.size())
+            return true;
+    }
+    for (const auto& start : kUnknown) {
+        if (unknownAllowed && text.starts_with(start) && text.size() > start.size())
+            return true;
+    }
+    return false;
+}
+
+// The meanings read alike from row to row, so a chooser finds the sense at
+// once and nothing that merely names a kind ("源自罗马氏族名"). A root says
+// 意为…, 可能意为…, 源自<source>，意为… (or 可能意为…), 含义不详，… or
+// 词源不详，…; a derived form names its root (DerivedFrom) and goes on with
+// 意为…, 可能意为…, 含义不详，… or 词源不详，….
+bool StartsInAnAllowedForm(const std::u32string& mean) {
+    const auto open = mean.rfind(U'（');
+    const std::u32string body = mean.substr(0, open);
+    const auto comma = body.find(U'，');
+    const std::u32string afterComma =
+        comma == std::u32string::npos ? std::u32string() : body.substr(comma + 1);
+    if (DerivedFrom(mean))
+        return SaysSomething(afterComma, true);
+    const std::u32string from = U"源自";
+    if (body.starts_with(from) && comma != std::u32string::npos && comma > from.size())
+        return SaysSomething(afterComma, false);
+    return SaysSomething(body, true);
 }
 
 // A companion file of the lists: a header line, then tab-separated rows.
@@ -737,18 +781,131 @@ const std::map<std::u32string, std::set<std::string>>& LabelsByRendering() {
     return labels;
 }
 
+// A surname made from a personal name names that name's rendering:
+// 源自姓氏，意为威尔之子… (or 的后人…; 源自爱尔兰姓氏，… alike) or
+// 源自威廉的姓氏，…. Returns the personal name's rendering. A surname from a
+// word (源自姓氏，意为管家之子) names no root: a phrase written wholly in the
+// characters of the lists' renderings is taken for a name, any other for
+// words, and a language (源自盖尔语的姓氏) is never a name.
+std::optional<std::u32string> SurnameFrom(const std::u32string& mean) {
+    static const std::set<char32_t> renderingCharacters = [] {
+        std::set<char32_t> out;
+        for (const auto& [rendering, labels] : LabelsByRendering())
+            out.insert(rendering.begin(), rendering.end());
+        return out;
+    }();
+    const auto comma = mean.find(U'，');
+    if (!mean.starts_with(U"源自") || comma == std::u32string::npos)
+        return std::nullopt;
+    const std::u32string source = mean.substr(2, comma - 2);
+    std::u32string named;
+    if (source.ends_with(U"的姓氏")) {
+        named = source.substr(0, source.size() - 3);
+    } else if (source.ends_with(U"姓氏")) {
+        const std::u32string rest = mean.substr(comma + 1);
+        if (!rest.starts_with(U"意为"))
+            return std::nullopt;
+        for (const std::u32string ending : {U"之子", U"的后人"}) {
+            const auto end = rest.find(ending);
+            if (end != std::u32string::npos && (named.empty() || end - 2 < named.size()))
+                named = rest.substr(2, end - 2);
+        }
+    }
+    if (named.empty() || !IsRendering(named) || named.ends_with(U'语'))
+        return std::nullopt;
+    for (char32_t cp : named) {
+        if (!renderingCharacters.contains(cp))
+            return std::nullopt;
+    }
+    return named;
+}
+
 std::string OtherList(const std::string& fileName) {
     return fileName == "enamem.tsv" ? "enamef.tsv" : "enamem.tsv";
 }
 
-// popularity.tsv, looked up as the build's arrangement looks it up.
+// Birth counts (popularity.tsv for our users' generation, 1985-2005;
+// popularity-1945-1964.tsv for their parents'), looked up as the build's
+// arrangement looks them up.
+const enamedb::NamePopularity& BirthsIn(const std::string& fileName) {
+    static std::map<std::string, enamedb::NamePopularity> cache;
+    auto found = cache.find(fileName);
+    if (found == cache.end()) {
+        const std::string file = (std::filesystem::path(ENAME_DATA_DIR) / fileName).string();
+        found = cache
+                    .emplace(fileName,
+                             enamedb::NamePopularity::fromTsv(enamedb::readTsvFile(file), file))
+                    .first;
+    }
+    return found->second;
+}
+
 const enamedb::NamePopularity& Births() {
-    static const enamedb::NamePopularity births = [] {
-        const std::string file =
-            (std::filesystem::path(ENAME_DATA_DIR) / "popularity.tsv").string();
-        return enamedb::NamePopularity::fromTsv(enamedb::readTsvFile(file), file);
+    return BirthsIn("popularity.tsv");
+}
+
+const enamedb::NamePopularity& ParentsBirths() {
+    return BirthsIn("popularity-1945-1964.tsv");
+}
+
+enamedb::Sex SexOf(const std::string& fileName) {
+    return fileName == "enamem.tsv" ? enamedb::Sex::Male : enamedb::Sex::Female;
+}
+
+// avoided-renderings.tsv (rendering, kind, what it is taken for): renderings
+// a Chinese reader takes for something other than a given name, so that the
+// name reads as a nickname after it: a place (Sydney 西德妮, not the city
+// 悉尼), a person, historical or famous now (科比, 杰伦), a character of a
+// book, film, cartoon or game (赫敏, 安柏), a brand or product (戴尔), an
+// event. Each given name has another standard rendering, or is left out.
+constexpr std::string_view kAvoidedKinds = "place person character brand event";
+
+const std::map<std::u32string, std::string>& AvoidedRenderings() {
+    static const std::map<std::u32string, std::string> avoided = [] {
+        std::map<std::u32string, std::string> out;
+        for (const Line& line : Load("avoided-renderings.tsv").lines) {
+            if (line.number == 1 || line.text.empty())
+                continue;
+            const auto rendering = DecodeUtf8(line.fields[0]);
+            const auto kinds = SplitOn(kAvoidedKinds, ' ');
+            if (line.fields.size() != 3 || !rendering || !IsRendering(*rendering) ||
+                std::find(kinds.begin(), kinds.end(), line.fields[1]) == kinds.end())
+                throw std::logic_error("avoided-renderings.tsv:" + std::to_string(line.number) +
+                                       ": expected a rendering, a kind (" +
+                                       std::string(kAvoidedKinds) + ") and a note");
+            out.emplace(*rendering, line.fields[2]);
+        }
+        return out;
     }();
-    return births;
+    return avoided;
+}
+
+// The classics kept: names that are dated by their counts but lasting, listed
+// in README.md under "Classics kept" as "- `enamem`: Arthur, Charles, …", the
+// item going on over indented lines.
+std::set<std::string> ClassicsKept(const std::string& table) {
+    const std::string prefix = "- `" + table + "`: ";
+    std::string item;
+    bool inSection = false;
+    bool inItem = false;
+    for (const Line& line : Load("README.md").lines) {
+        if (line.text.starts_with("#"))
+            inSection = line.text.ends_with(" Classics kept");
+        inItem =
+            inSection && (line.text.starts_with(prefix) || (inItem && line.text.starts_with(" ")));
+        if (inItem)
+            item += line.text.substr(line.text.starts_with(prefix) ? prefix.size() : 0) + " ";
+    }
+    std::set<std::string> names;
+    for (std::string_view name : SplitOn(item, ',')) {
+        while (name.starts_with(' '))
+            name.remove_prefix(1);
+        while (name.ends_with(' ') || name.ends_with('.'))
+            name.remove_suffix(1);
+        if (!name.empty())
+            names.emplace(name);
+    }
+    return names;
 }
 
 TEST_P(NameListTest, ChineseFieldsHaveNoLatinLetters) {
@@ -778,15 +935,18 @@ TEST_P(NameListTest, MeaningEndsWithTheNamesRendering) {
 
 TEST_P(NameListTest, DerivedFormsNameARootWithTheSameLabel) {
     // One labelling policy: a diminutive, variant or other form takes its
-    // root's language, and names a root the reader can find.
+    // root's language, and names a root the reader can find. So does a surname
+    // made from a personal name (Wilson, from Will, 日耳曼语 as William): one
+    // kind, one label, whatever language the surname was formed in.
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const auto root = DerivedFrom(Decoded(row->fields[2]));
+        const std::u32string mean = Decoded(row->fields[2]);
+        auto root = DerivedFrom(mean);
+        if (!root)
+            root = SurnameFrom(mean);
         if (!root)
             continue;
-        std::string rootText;
-        for (char32_t cp : *root)
-            rootText += EncodeUtf8(cp);
+        const std::string rootText = Utf8(*root);
         const auto found = LabelsByRendering().find(*root);
         if (found == LabelsByRendering().end()) {
             faults.add(*row, "names the root " + rootText +
@@ -802,14 +962,15 @@ TEST_P(NameListTest, DerivedFormsNameARootWithTheSameLabel) {
 }
 
 TEST_P(NameListTest, RenderingIsNotOfSomethingElse) {
-    std::set<std::u32string> forbidden;
-    for (std::string_view word : SplitOn(kRenderingsOfSomethingElse, ' '))
-        forbidden.insert(Decoded(word));
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
         const auto rendering = RenderingOf(Decoded(row->fields[2]));
-        if (rendering && forbidden.contains(*rendering))
-            faults.add(*row, "the rendering is that of a place, a person or a character");
+        if (!rendering)
+            continue;
+        if (const auto found = AvoidedRenderings().find(*rendering);
+            found != AvoidedRenderings().end())
+            faults.add(*row, "the rendering " + Utf8(*rendering) + " reads as " + found->second +
+                                 " (avoided-renderings.tsv)");
     }
 }
 
@@ -876,6 +1037,126 @@ TEST_P(NameListTest, NameIsBorneByThisSex) {
             faults.add(*row, "given to " + std::to_string(mine) + " children of this sex and " +
                                  std::to_string(theirs) + " of the other (popularity.tsv)");
         }
+    }
+}
+
+TEST_P(NameListTest, RenderingIsSharedOnlyByCommonSpellings) {
+    // One sound, one row: a user who sees 菲利普 twice in a screen sees a list
+    // padded with spellings. Two names may share a rendering only when both
+    // are common spellings among our users.
+    const enamedb::Sex sex = SexOf(list().fileName);
+    std::map<std::u32string, std::vector<const Line*>> byRendering;
+    for (const Line* row : list().wellFormedRows()) {
+        if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+            byRendering[*rendering].push_back(row);
+    }
+    Faults faults(list());
+    for (const auto& [rendering, rows] : byRendering) {
+        if (rows.size() < 2)
+            continue;
+        bool allCommon = true;
+        std::string names;
+        for (const Line* row : rows) {
+            allCommon = allCommon && Births().births(row->fields[0], sex) >= kCommonBirths;
+            names += (names.empty() ? "" : ", ") + row->fields[0] + " (" +
+                     std::to_string(Births().births(row->fields[0], sex)) + ")";
+        }
+        if (allCommon)
+            continue;
+        for (const Line* row : rows) {
+            faults.add(*row, "shares the rendering " + Utf8(rendering) + " with " + names +
+                                 "; only names of " + std::to_string(kCommonBirths) +
+                                 " births or more each may (popularity.tsv)");
+        }
+    }
+}
+
+TEST_P(NameListTest, MeaningStartsInAnAllowedForm) {
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        if (!StartsInAnAllowedForm(Decoded(row->fields[2])))
+            faults.add(*row, "the meaning starts in none of the allowed forms (意为…, 可能意为…, "
+                             "源自…，意为…, 含义不详，…, 词源不详，…, <root>的昵称，意为…)");
+    }
+}
+
+TEST_P(NameListTest, DatedNameIsAKeptClassic) {
+    // A name our users' parents bore far more often than our users do reads as
+    // a parent's name to them; it stays only as a lasting classic, listed in
+    // README.md under "Classics kept".
+    const enamedb::Sex sex = SexOf(list().fileName);
+    const std::string table = list().fileName.substr(0, list().fileName.find('.'));
+    const std::set<std::string> classics = ClassicsKept(table);
+    Faults faults(list());
+    for (const Line* row : list().wellFormedRows()) {
+        const auto now = Births().births(row->fields[0], sex);
+        const auto then = ParentsBirths().births(row->fields[0], sex);
+        if (now * kDatedRatio < then && !classics.contains(row->fields[0])) {
+            faults.add(*row, "dated: " + std::to_string(now) + " births in 1985-2005 against " +
+                                 std::to_string(then) +
+                                 " in 1945-1964, and not among the classics kept (README.md)");
+        }
+    }
+}
+
+// The readers of the meaning forms, on the wordings the lists have held: a
+// check that let one of these through would pass a list that breaks the rule.
+TEST(MeaningForms, AreReadAsTheRulesSay) {
+    struct Case {
+        const char* mean;
+        bool allowed;
+        const char* surnameRoot; // the personal name a surname is made from, or ""
+    };
+    const Case cases[] = {
+        {"意为崇高的（亚伦）", true, ""},
+        {"可能意为小岩石（艾伦）", true, ""},
+        {"源自古英语地名，意为灰色的草地（阿什莉）", true, ""},
+        {"源自地名，可能意为山丘（希思）", true, ""},
+        {"词源不详，可能意为光明（艾琳）", true, ""},
+        {"克里斯托弗的昵称，意为基督的承载者（基特）", true, ""},
+        {"约翰的爱尔兰语形式，意为神是仁慈的（肖恩）", true, ""},
+        {"源自姓氏，意为威尔之子（威尔逊）", true, "威尔"},
+        {"源自姓氏，意为休的后人（哈德森）", true, "休"},
+        {"源自爱尔兰姓氏，意为欧文之子（鲍恩）", true, "欧文"},
+        {"源自威廉的姓氏，意为坚定的保护者（威利斯）", true, "威廉"},
+        {"源自姓氏，意为管家之子（格雷森）", true, ""},
+        {"源自盖尔语的姓氏，意为英俊者（麦肯齐）", true, ""},
+        {"源自罗马氏族名（托尼）", false, ""},
+        {"现代名，由凯加后缀构成（凯拉）", false, ""},
+        {"崇高的；高山（亚伦）", false, ""},
+        {"意为（亚伦）", false, ""},
+        {"含义不详，（亚伦）", false, ""},
+        {"源自，意为高山（亚伦）", false, ""},
+        {"源自姓氏，含义不详，常被解作山（达伦）", false, ""},
+        {"艾琳的变体，源自伊芙琳，含义不明（艾琳）", false, ""},
+        {"本杰明的昵称，右手之子（本）", false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::u32string mean = Decoded(c.mean);
+        EXPECT_EQ(StartsInAnAllowedForm(mean), c.allowed) << c.mean;
+        const auto root = SurnameFrom(mean);
+        EXPECT_EQ(root ? Utf8(*root) : std::string(), c.surnameRoot) << c.mean;
+    }
+}
+
+TEST(NameListsTogether, FemaleRowHasAWomansRenderingOfItsOwn) {
+    // 男女有别: a name in both lists is rendered for a woman in enamef (Taylor:
+    // 泰勒 for a man, a woman's rendering for a woman), never with the male
+    // row's characters.
+    std::map<std::string, std::u32string> male;
+    for (const Line* row : Load("enamem.tsv").wellFormedRows()) {
+        if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+            male.emplace(row->fields[0], *rendering);
+    }
+    const NameList& female = Load("enamef.tsv");
+    ASSERT_TRUE(female.opened && !male.empty()) << "cannot read both lists";
+    Faults faults(female);
+    for (const Line* row : female.wellFormedRows()) {
+        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        if (const auto found = male.find(row->fields[0]);
+            rendering && found != male.end() && found->second == *rendering)
+            faults.add(*row, "has the rendering of the male " + row->fields[0] +
+                                 " in enamem.tsv; a woman's is written in women's characters");
     }
 }
 
