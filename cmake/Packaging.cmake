@@ -27,6 +27,7 @@ set(CPACK_STRIP_FILES ON)
 # removes them, and so does this script once the files are staged.
 set(CPACK_ENAME_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageMemberModes.cmake)
 
 # The linked libraries (Qt 6 Widgets, the C++ runtime) come from dpkg-shlibdeps, under the
 # names of the release it runs on; Debian's libqt6gui6 holds the X11 platform plugin itself.
