@@ -5,7 +5,9 @@
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ename)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The release's package version (cmake/DebianRelease.cmake): the project's version and the
+# Debian release it is for.
+set(CPACK_PACKAGE_VERSION ${ENAME_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "The ename developers <ename@${ENAME_MAKER_DOMAIN}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "suggests English given names to Chinese speakers")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A window titled 起英文名 lists ten English given names for the
@@ -19,17 +21,45 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 # The desktop entry is written during the install with the prefix the files really get.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_STRIP_FILES ON)
 # Plain strip leaves the compiler's .comment and .note in the programs; Debian's packaging
 # removes them, and so does this script once the files are staged.
 set(CPACK_ENAME_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageMemberModes.cmake)
 
-# The linked libraries (Qt 6 Widgets, the C++ runtime) come from dpkg-shlibdeps; Debian's
-# libqt6gui6 holds the X11 platform plugin itself. What it cannot see is named here: libmdb
-# is loaded at run time, and the Chinese captions need a CJK font.
+# The linked libraries (Qt 6 Widgets, the C++ runtime) come from dpkg-shlibdeps, under the
+# names of the release it runs on; Debian's libqt6gui6 holds the X11 platform plugin itself.
+# What it cannot see is named here: libmdb is loaded at run time, and the Chinese captions need
+# a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmdb3 (>= 1.0.0), fonts-wqy-microhei | fonts-noto-cjk")
+
+# libmdb's package is the one that holds the file the loader would open for its soname here,
+# under whatever name this release gives it (libmdb3 on Debian 12, libmdb3t64 on Debian 13).
+# mdbtools 1.0.0 is the first with this soname.
+function(_ename_package_of_library soname out)
+    find_library(library NAMES ${soname} NO_CACHE)
+    if(NOT library)
+        message(FATAL_ERROR "${soname} is not installed, so the package that holds it cannot be "
+                            "named in the package's dependencies (install mdbtools-dev)")
+    endif()
+    # dpkg knows the file by the path its package installs; the soname is a link to it, and a
+    # merged /usr may give the library folder two names.
+    file(REAL_PATH "${library}" real)
+    foreach(path IN ITEMS "${real}" "${library}")
+        execute_process(COMMAND dpkg-query --search "${path}"
+                        OUTPUT_VARIABLE owners ERROR_QUIET RESULT_VARIABLE result)
+        if(result EQUAL 0 AND owners MATCHES "(^|\n)([a-z0-9][a-z0-9+.-]+)(:[a-z0-9-]+)?: /")
+            set(${out} ${CMAKE_MATCH_2} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "no installed package holds ${real} (${soname})")
+endfunction()
+_ename_package_of_library(${ENAME_LIBMDB_SONAME} ENAME_LIBMDB_PACKAGE)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "${ENAME_LIBMDB_PACKAGE} (>= 1.0.0), fonts-wqy-microhei | fonts-noto-cjk")
 # Closing the window asks the desktop to open the maker's page, through xdg-open on most desktops.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
@@ -52,9 +82,12 @@ configure_file(${ename_packaging_dir}/copyright.in ${ename_doc_build_dir}/copyri
 
 # The changelog. The version has no Debian revision, so this is a native package and Debian
 # names the file changelog.gz. Its newest entry must be the version being built: a release
-# without its own entry would be described by the previous one's.
-file(STRINGS ${ename_packaging_dir}/changelog.in ename_changelog_head LIMIT_COUNT 1)
-if(NOT ename_changelog_head MATCHES "^ename \\(([^)]+)\\) ")
+# without its own entry would be described by the previous one's. The packaged changelog's
+# newest entry carries the release's package version, as the package itself does.
+set(ename_changelog ${ename_packaging_dir}/changelog.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ename_changelog})
+file(READ ${ename_changelog} ename_changelog_text)
+if(NOT ename_changelog_text MATCHES "^ename \\(([^)]+)\\) ")
     message(FATAL_ERROR "packaging/changelog.in does not start with an entry line "
                         "'ename (VERSION) DISTRIBUTION; urgency=...'")
 endif()
@@ -62,7 +95,36 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "packaging/changelog.in's newest entry is for ${CMAKE_MATCH_1}, but the "
                         "project is at ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION}")
 endif()
-configure_file(${ename_packaging_dir}/changelog.in ${ename_doc_build_dir}/changelog @ONLY)
+string(LENGTH "ename (${PROJECT_VERSION})" ename_entry_head_length)
+string(SUBSTRING "${ename_changelog_text}" ${ename_entry_head_length} -1 ename_changelog_text)
+file(CONFIGURE OUTPUT ${ename_doc_build_dir}/changelog
+     CONTENT "ename (${ENAME_PACKAGE_VERSION})${ename_changelog_text}" @ONLY)
+
+# The newest entry's date is the date of every build of this source (SOURCE_DATE_EPOCH, as
+# reproducible builds use it, unless the environment gives one): every step of the build runs
+# with it, so that the database's creation date, the resources' file times and the package's
+# file times are the same in each build, wherever and whenever it runs.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    set(ENAME_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    find_program(ENAME_DPKG_PARSECHANGELOG dpkg-parsechangelog)
+    if(NOT ENAME_DPKG_PARSECHANGELOG)
+        message(FATAL_ERROR "dpkg-parsechangelog (Debian's dpkg-dev) is needed to read the "
+                            "changelog's date")
+    endif()
+    execute_process(COMMAND ${ENAME_DPKG_PARSECHANGELOG} -l ${ename_doc_build_dir}/changelog
+                            -S Timestamp
+                    OUTPUT_VARIABLE ENAME_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-parsechangelog cannot read packaging/changelog.in: ${result}")
+    endif()
+endif()
+if(NOT ENAME_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "the build's date is not a number of seconds: ${ENAME_SOURCE_DATE_EPOCH}")
+endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+             "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ENAME_SOURCE_DATE_EPOCH}")
 # -n keeps the file's name and time out of the archive, so the same entries give the same bytes.
 add_custom_command(
     OUTPUT ${ename_doc_build_dir}/changelog.gz
@@ -73,5 +135,19 @@ add_custom_target(package_changelog ALL DEPENDS ${ename_doc_build_dir}/changelog
 
 install(FILES ${ename_doc_build_dir}/copyright ${ename_doc_build_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian, Debian's package checker, is told about the package (see the file).
+install(FILES ${ename_packaging_dir}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ename)
+
+# cpack reads these before it packs: the same date for the package's files, and no package where
+# the build cannot tell which release it is for.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(NOT "@ENAME_DEBIAN_RELEASE@")
+    message(FATAL_ERROR "this is not a numbered Debian release, so no package can say which "
+                        "release it is for")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} "@ENAME_SOURCE_DATE_EPOCH@")
+]] @ONLY)
 
 include(CPack)

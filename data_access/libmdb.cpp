@@ -9,7 +9,7 @@ namespace ename {
 
 namespace {
 
-constexpr const char* kLibraryFile = "libmdb.so.3";
+constexpr const char* kLibraryFile = ENAME_LIBMDB_SONAME;
 // REGDB_E_CLASSNOTREG: what the platform reports when the data-access classes are missing.
 constexpr std::int32_t kClassNotRegistered = static_cast<std::int32_t>(0x80040154u);
 

@@ -23,6 +23,18 @@ string(REPLACE "\\" "\\\\" ENAME_DESKTOP_EXEC "${exec}")
 
 set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ENAME_APPLICATIONS_DIR}/ename.desktop")
 message(STATUS "Installing: ${entry}")
+# The folders it needs get the install's usual modes, as install() gives its own, rather than
+# the umask's.
+get_filename_component(folder "${entry}" DIRECTORY)
+set(missing_folders)
+while(NOT IS_DIRECTORY "${folder}")
+    list(PREPEND missing_folders "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+endwhile()
+foreach(folder IN LISTS missing_folders)
+    file(MAKE_DIRECTORY "${folder}")
+    file(CHMOD "${folder}" PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+endforeach()
 configure_file("${ENAME_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
 file(CHMOD "${entry}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
