@@ -4,6 +4,8 @@
 // linked: a machine without it then gets our error box instead of a loader failure that a
 // desktop user never sees.
 
+#include "jet_row_crack.h"
+
 #include <glib.h> // mdbtools.h uses glib's types without including them first in C++
 #include <mdbtools.h>
 
@@ -24,5 +26,8 @@ struct LibMdb {
     // loaded or lacks a function; the process keeps it loaded until it ends.
     static const LibMdb& instance();
 };
+
+// Where a column libmdb read from a table definition lies in a row, for our row crack.
+jet::ColumnPlace columnPlaceOf(const MdbColumn& column);
 
 } // namespace ename
