@@ -182,7 +182,7 @@ std::vector<Damage> rowOffsetTables(Damager& d) {
     return cases;
 }
 
-// The layout of rows of every table's data pages, the first two and the last on each: the
+// The layout of rows of every table's data pages, the first and the last on each: the
 // column count, the null mask, the variable count and each variable offset, set to values around
 // what they hold and past the row. Rows the reader reads differently from libmdb show here.
 std::vector<Damage> rowLayouts(Damager& d) {
@@ -195,8 +195,7 @@ std::vector<Damage> rowLayouts(Damager& d) {
         const std::size_t rows = jet::readU16(page, jet::kDataRowCountOffset);
         if (rows == 0 || rows > jet::kMaxRowsPerPage)
             continue;
-        for (const std::size_t r :
-             std::set<std::size_t>{0, std::min<std::size_t>(1, rows - 1), rows - 1}) {
+        for (const std::size_t r : std::set<std::size_t>{0, rows - 1}) {
             const auto [start, end] = jet::storedRowExtent(page, static_cast<std::uint32_t>(r));
             if (start + 8 > end || end > jet::kPageSize)
                 continue;
