@@ -52,18 +52,22 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
     return 0;
 }
 
-} // namespace
-
+// Whether page is a data page of the table whose definition is on definitionPage.
 bool isDataPageOf(std::span<const std::uint8_t> page, std::uint32_t definitionPage) {
     return page[0] == kPageData && readU32(page, kDataOwnerOffset) == definitionPage;
 }
 
+// How many rows of a table's data page the reader tries, from row 0: the page's row count, up
+// to its limit; but on every data page after the table's first it reads row 0 even when the page
+// counts none (it checks the count before that row on its first page only).
 std::uint32_t rowsTheReaderTries(std::span<const std::uint8_t> page, bool firstDataPage) {
     const std::uint32_t rowCount = readU16(page, kDataRowCountOffset);
     const std::uint32_t tried = rowCount == 0 && !firstDataPage ? 1 : rowCount;
     return std::min(tried, kMaxRowRead + 1);
 }
 
+// Where row lies when the reader reads it: an extent inside the page, not empty, of a row not
+// flagged deleted; nullopt for a row it skips without reading.
 std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, std::uint32_t row) {
     const RowExtent extent = storedRowExtent(page, row);
     if (extent.start >= extent.end || extent.end > kPageSize ||
@@ -71,6 +75,8 @@ std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, s
         return std::nullopt;
     return extent;
 }
+
+} // namespace
 
 RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
                        std::span<const std::uint8_t> ownedPagesMap,

@@ -24,18 +24,6 @@ struct StoredRow {
     RowExtent extent() const { return {start, std::size_t{start} + size}; }
 };
 
-// Whether page is a data page of the table whose definition is on definitionPage.
-bool isDataPageOf(std::span<const std::uint8_t> page, std::uint32_t definitionPage);
-
-// How many rows of a table's data page the reader tries, from row 0: the page's row count, up
-// to its limit; but on every data page after the table's first it reads row 0 even when the page
-// counts none (it checks the count before that row on its first page only).
-std::uint32_t rowsTheReaderTries(std::span<const std::uint8_t> page, bool firstDataPage);
-
-// Where row lies when the reader reads it: an extent inside the page, not empty, of a row not
-// flagged deleted; nullopt for a row it skips without reading.
-std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, std::uint32_t row);
-
 // The rows of the table whose definition is on definitionPage, given the bytes of its owned-pages
 // usage map, one at a time in the reader's order, so that whoever needs the first rows only
 // pays for those. Pages the map names outside the file end the walk, as a failed read ends the
