@@ -189,21 +189,15 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
 std::shared_ptr<RowValues> JetProvider::readStoredRows(const MdbTableDef& table,
                                                        const ename::Deadline& deadline) {
     std::vector<jet::ColumnPlace> places;
-    std::vector<std::uint8_t> types;
-    for (unsigned c = 0; c < table.num_cols; ++c) {
-        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c));
-        places.push_back({static_cast<std::uint16_t>(column->col_num), column->is_fixed != 0,
-                          static_cast<std::uint16_t>(column->fixed_offset),
-                          static_cast<std::uint16_t>(column->col_size),
-                          static_cast<std::uint16_t>(column->var_col_num)});
-        types.push_back(static_cast<std::uint8_t>(column->col_type));
-    }
+    for (unsigned c = 0; c < table.num_cols; ++c)
+        places.push_back(
+            columnPlaceOf(*static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c))));
     const bool hasVariable = table.num_var_cols > 0;
     std::vector<std::uint8_t> map(table.usage_map, table.usage_map + table.map_sz);
     failIfPassed(deadline, QStringLiteral("查询超时已过期"));
-    return std::make_shared<StoredRows>(
-        bytes_, dbKey_, static_cast<std::uint32_t>(table.entry->table_pg), std::move(map),
-        std::move(places), std::move(types), hasVariable, path_);
+    return std::make_shared<StoredRows>(bytes_, dbKey_,
+                                        static_cast<std::uint32_t>(table.entry->table_pg),
+                                        std::move(map), std::move(places), hasVariable, path_);
 }
 
 std::shared_ptr<RowValues> JetProvider::readThroughLibmdb(MdbTableDef& table,

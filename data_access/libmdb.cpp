@@ -48,6 +48,15 @@ LibMdb load() {
 
 } // namespace
 
+jet::ColumnPlace columnPlaceOf(const MdbColumn& column) {
+    return {static_cast<std::uint16_t>(column.col_num),
+            column.is_fixed != 0,
+            static_cast<std::uint16_t>(column.fixed_offset),
+            static_cast<std::uint16_t>(column.col_size),
+            static_cast<std::uint16_t>(column.var_col_num),
+            static_cast<std::uint8_t>(column.col_type)};
+}
+
 const LibMdb& LibMdb::instance() {
     // A failed load is tried again by the next component: the library may have been
     // installed in the meantime.

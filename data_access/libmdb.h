@@ -4,6 +4,8 @@
 // linked: a machine without it then gets our error box instead of a loader failure that a
 // desktop user never sees.
 
+#include "jet_row_crack.h"
+
 // glib.h first: libmdb 1.0.0's mdbtools.h (Debian 12) opens its extern "C" block before its own
 // #include <glib.h>, which puts glib's C++ templates under C linkage and fails to compile; 1.0.1
 // (Debian 13) opens it after its includes. Included here first, glib's header guard makes the
@@ -28,5 +30,8 @@ struct LibMdb {
     // loaded or lacks a function; the process keeps it loaded until it ends.
     static const LibMdb& instance();
 };
+
+// Where a column libmdb read from a table definition lies in a row, for our row crack.
+jet::ColumnPlace columnPlaceOf(const MdbColumn& column);
 
 } // namespace ename

@@ -1,6 +1,7 @@
 #include "stored_rows.h"
 
 #include "little_endian.h"
+#include "provider_errors.h"
 #include "stored_text.h"
 
 namespace ename {
@@ -31,19 +32,20 @@ bool StoredRows::decodes(std::uint8_t columnType) {
 
 StoredRows::StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
                        std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
-                       std::vector<jet::ColumnPlace> columns, std::vector<std::uint8_t> types,
-                       bool hasVariableColumns, QString path)
+                       std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path)
     : file_(std::move(file)), pages_(*file_, dbKey), map_(std::move(ownedPagesMap)),
-      columns_(std::move(columns)), types_(std::move(types)),
-      hasVariableColumns_(hasVariableColumns),
+      columns_(std::move(columns)), hasVariableColumns_(hasVariableColumns),
       locator_(pages_, definitionPage, map_, columns_, hasVariableColumns_),
       path_(std::move(path)) {}
 
 bool StoredRows::hasRow(std::size_t row) {
     while (rows_.size() <= row) {
         const auto next = locator_.next();
-        if (!next)
+        if (!next) {
+            if (locator_.damage())
+                failDamagedFile(path_);
             return false;
+        }
         rows_.push_back(*next);
     }
     return true;
@@ -52,13 +54,14 @@ bool StoredRows::hasRow(std::size_t row) {
 QString StoredRows::value(std::size_t row, std::size_t column) {
     const jet::StoredRow& stored = rows_[row];
     const auto page = pages_.page(stored.page);
-    // The row was cracked when it was found; its bytes have not changed since.
+    // The row was cracked when it was found, and could be read; its bytes have not changed
+    // since.
     if (crackedRow_ != row) {
-        jet::crackRow(page, stored, columns_, hasVariableColumns_, cracked_);
+        (void)jet::crackRow(page, stored.extent(), columns_, hasVariableColumns_, cracked_);
         crackedRow_ = row;
     }
     const jet::FieldPlace& field = cracked_.fields[column];
-    const ColumnType type = typeOf(types_[column]);
+    const ColumnType type = typeOf(columns_[column].type);
     // The reader gives a Yes/No value from its null-mask bit: "1" when set.
     if (type == ColumnType::Boolean)
         return field.null ? QStringLiteral("0") : QStringLiteral("1");

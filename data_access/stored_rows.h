@@ -20,11 +20,11 @@ public:
     static bool decodes(std::uint8_t columnType);
 
     // The rows of the table defined on definitionPage, whose owned-pages map is ownedPagesMap.
-    // Its long values must have passed the structural check.
+    // The table must have passed the structural check; a row that cannot be read all the same
+    // raises the damaged-file error for path when it is reached, rather than be left out.
     StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
                std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
-               std::vector<jet::ColumnPlace> columns, std::vector<std::uint8_t> types,
-               bool hasVariableColumns, QString path);
+               std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path);
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
 
@@ -36,7 +36,6 @@ private:
     jet::PageSource pages_; // decodes pages of a file with a page key once each
     std::vector<std::uint8_t> map_;
     std::vector<jet::ColumnPlace> columns_;
-    std::vector<std::uint8_t> types_;
     bool hasVariableColumns_;
     jet::RowLocator locator_;          // over pages_, map_ and columns_
     std::vector<jet::StoredRow> rows_; // those found so far

@@ -27,12 +27,7 @@ constexpr std::uint64_t kMaxColumns = 255;
 
 // A column as libmdb takes it from its descriptor.
 struct ColumnInfo {
-    std::uint8_t type = 0;
-    std::uint8_t number = 0; // libmdb reads the low byte only
-    std::uint16_t varIndex = 0;
-    bool fixed = false;
-    std::uint16_t fixedOffset = 0;
-    std::uint16_t size = 0;
+    ColumnPlace place;     // libmdb reads the low byte of the number only
     std::string asciiName; // lower case, for libmdb's case-insensitive binding
 };
 
@@ -47,12 +42,6 @@ std::string asciiLowerName(std::span<const std::uint8_t> name) {
             ascii.push_back(name[i + 1] == 0 ? static_cast<char>(std::tolower(name[i])) : '\x7f');
     }
     return ascii;
-}
-
-// Bytes libmdb reads for a value of the type, whatever size the column or value claims.
-std::size_t readWidth(std::uint8_t type) {
-    const auto kind = static_cast<ColumnType>(type);
-    return isLongValue(kind) ? kLongValueHeaderSize : fixedSize(kind);
 }
 
 std::string at(std::uint64_t page) {
@@ -111,16 +100,15 @@ private:
         columns_.clear();
         for (std::uint64_t c = 0; c < columns; ++c, position += kColumnDescriptorSize) {
             const auto d = definition.subspan(position, kColumnDescriptorSize);
-            ColumnInfo column;
-            column.type = d[kColumnTypeOffset];
-            column.number = d[kColumnNumberOffset];
-            column.varIndex = readU16(d, kColumnVarIndexOffset);
-            column.fixed = (d[kColumnFlagsOffset] & kColumnFlagFixed) != 0;
-            column.fixedOffset = readU16(d, kColumnFixedOffsetOffset);
-            column.size = column.type == static_cast<std::uint8_t>(ColumnType::Boolean)
-                              ? 0
-                              : readU16(d, kColumnLengthOffset);
-            columns_.push_back(column);
+            ColumnPlace& place = columns_.emplace_back().place;
+            place.type = d[kColumnTypeOffset];
+            place.number = d[kColumnNumberOffset];
+            place.varIndex = readU16(d, kColumnVarIndexOffset);
+            place.fixed = (d[kColumnFlagsOffset] & kColumnFlagFixed) != 0;
+            place.fixedOffset = readU16(d, kColumnFixedOffsetOffset);
+            place.size = place.type == static_cast<std::uint8_t>(ColumnType::Boolean)
+                             ? 0
+                             : readU16(d, kColumnLengthOffset);
         }
         for (auto& column : columns_) {
             if (position + 2 > definition.size())
@@ -136,99 +124,53 @@ private:
         }
         // libmdb orders the columns by number with an unstable sort: equal numbers would
         // make the order, and so what it reads, unpredictable.
-        std::sort(columns_.begin(), columns_.end(),
-                  [](const ColumnInfo& a, const ColumnInfo& b) { return a.number < b.number; });
+        std::sort(columns_.begin(), columns_.end(), [](const ColumnInfo& a, const ColumnInfo& b) {
+            return a.place.number < b.place.number;
+        });
         for (std::size_t c = 1; c < columns_.size(); ++c)
-            if (columns_[c].number == columns_[c - 1].number)
+            if (columns_[c].place.number == columns_[c - 1].place.number)
                 return "two columns with one number" + at(page);
-        varColumns_ = varColumns;
-        if (auto damage = usageMap(readU32(definition, kTdefOwnedMapOffset), true))
+        std::span<const std::uint8_t> ownedMap;
+        if (auto damage = usageMap(readU32(definition, kTdefOwnedMapOffset), &ownedMap))
             return "owned-pages map: " + *damage + ", table" + at(page);
-        if (auto damage = usageMap(readU32(definition, kTdefFreeMapOffset), false))
+        if (auto damage = usageMap(readU32(definition, kTdefFreeMapOffset), nullptr))
             return "free-space map: " + *damage + ", table" + at(page);
-        return rows(page);
+        return rows(static_cast<std::uint32_t>(page), ownedMap, varColumns > 0);
     }
 
-    // Every row libmdb will read for the table, located as libmdb locates it: the pages the
-    // owned-pages map names that are data pages of this table, rows up to its limit, those
-    // without the overflow flag.
-    Damage rows(std::uint64_t definitionPage) {
+    // Every row the reader reads for the table, walked as the reader walks them: a row it
+    // cannot read makes the file damaged, as does a value in it that cannot be read.
+    Damage rows(std::uint32_t definitionPage, std::span<const std::uint8_t> ownedMap,
+                bool hasVariableColumns) {
+        std::vector<ColumnPlace> places;
+        for (const ColumnInfo& column : columns_)
+            places.push_back(column.place);
         const bool catalog = definitionPage == kCatalogDefinitionPage;
-        bool firstDataPage = true;
-        for (const std::uint32_t p : ownedPages_) {
-            const auto bytes = pages_.page(p);
-            if (!isDataPageOf(bytes, static_cast<std::uint32_t>(definitionPage)))
-                continue;
-            for (std::uint32_t r = 0; r < rowsTheReaderTries(bytes, firstDataPage); ++r) {
-                const auto extent = rowTheReaderReads(bytes, r);
-                if (!extent)
-                    continue; // libmdb skips these without reading them
-                if (auto damage = row(bytes, extent->start, extent->end, catalog))
-                    return *damage + ", row " + std::to_string(r) + at(p);
-            }
-            firstDataPage = false;
-        }
+        RowLocator locator(pages_, definitionPage, ownedMap, places, hasVariableColumns);
+        while (const auto row = locator.next())
+            if (auto damage = values(row->page, locator.fields(), catalog))
+                return *damage + ", row " + std::to_string(locator.rowNumber()) + at(row->page);
+        if (const auto damage = locator.damage())
+            return std::string(*damage) + ", row " + std::to_string(locator.rowNumber()) +
+                   " of a data page of the table" + at(definitionPage);
         return std::nullopt;
     }
 
-    // The fields of a row as libmdb cracks them, each checked to lie inside the row before
-    // it is turned into text.
-    Damage row(std::span<const std::uint8_t> page, std::size_t start, std::size_t end,
-               bool catalog) {
-        if (end - start < 2)
-            return std::string("row too short for its column count");
-        const std::size_t rowColumns = readU16(page, start);
-        const std::size_t nullMaskSize = (rowColumns + 7) / 8;
-        if (start + 2 + nullMaskSize > end)
-            return std::string("row's null mask overlaps its column count");
-        const std::size_t nullMask = end - nullMaskSize;
-        std::size_t rowVarColumns = 0;
-        std::vector<std::size_t> offsets;
-        if (varColumns_ > 0) {
-            if (nullMask < start + 4)
-                return std::string("row too short for its variable columns");
-            rowVarColumns = readU16(page, nullMask - 2);
-            if (nullMask < start + 2 + 4 + 2 * rowVarColumns)
-                return std::string("row's offset table overlaps its data");
-            for (std::size_t i = 0; i <= rowVarColumns; ++i)
-                offsets.push_back(readU16(page, nullMask - 4 - 2 * i));
-        }
-        const std::size_t rowFixedColumns =
-            rowColumns >= rowVarColumns ? rowColumns - rowVarColumns : SIZE_MAX;
-        std::size_t fixedFound = 0;
-        for (const ColumnInfo& column : columns_) {
-            const std::size_t maskByte = nullMask + column.number / 8;
-            // Past the mask libmdb reads whatever follows; assume the worst.
-            const bool present =
-                maskByte >= end || ((page[maskByte] >> (column.number % 8)) & 1u) != 0;
-            std::size_t valueStart = 0;
-            std::size_t valueSize = 0;
-            if (column.fixed && fixedFound < rowFixedColumns) {
-                ++fixedFound;
-                valueStart = start + 2 + column.fixedOffset;
-                valueSize = column.size;
-            } else if (!column.fixed && column.varIndex < rowVarColumns) {
-                const std::size_t from = offsets[column.varIndex];
-                const std::size_t to = offsets[column.varIndex + 1U];
-                if (present && (from > to || start + to > end))
-                    return std::string("variable column outside its row");
-                valueStart = start + from;
-                valueSize = to - std::min(from, to);
-            } else {
-                continue; // not in this row: NULL
-            }
-            if (!present || column.type == static_cast<std::uint8_t>(ColumnType::Boolean))
+    // The long values of a row that a reader reads: our reader gives a Memo value whole (cycles
+    // and all) or refuses the file, and must not fail later; libmdb reads the OLE values, among
+    // them the catalog's properties.
+    Damage values(std::uint32_t page, const CrackedRow& row, bool catalog) {
+        const auto bytes = pages_.page(page);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const FieldPlace& field = row.fields[c];
+            if (!field.mayBeRead())
                 continue;
-            if (valueStart + std::max(valueSize, readWidth(column.type)) > end)
-                return std::string("column value outside its row");
-            const auto value = page.subspan(valueStart, valueSize);
-            // Our reader gives a Memo value whole (cycles and all) or refuses the file; it must
-            // not fail later. libmdb reads the OLE values, among them the catalog's properties.
-            if (column.type == static_cast<std::uint8_t>(ColumnType::Memo) && !value.empty() &&
-                !readLongValue(pages_, value))
+            const auto value = bytes.subspan(field.start, field.size);
+            const auto type = static_cast<ColumnType>(columns_[c].place.type);
+            if (type == ColumnType::Memo && !value.empty() && !readLongValue(pages_, value))
                 return std::string("Memo value that cannot be read whole");
-            if (column.type == static_cast<std::uint8_t>(ColumnType::Ole)) {
-                if (auto damage = longValue(value, catalog && isPropertyColumn(column)))
+            if (type == ColumnType::Ole) {
+                if (auto damage = longValue(value, catalog && isPropertyColumn(columns_[c])))
                     return damage;
             }
         }
@@ -284,8 +226,9 @@ private:
     }
 
     // A usage map is a row on a data page, named by a page/row pointer. Only the owned-pages
-    // map is walked when rows are read; the free-space map only has to be there.
-    Damage usageMap(std::uint32_t pointer, bool walked) {
+    // map is walked when rows are read, and given to walked; the free-space map only has to be
+    // there.
+    Damage usageMap(std::uint32_t pointer, std::span<const std::uint8_t>* walked) {
         const auto [page, row] = decodeRowPointer(pointer);
         if (page == kHeaderPage || !pages_.contains(page))
             return "page outside the file" + at(page);
@@ -301,6 +244,7 @@ private:
         if (!walked)
             return std::nullopt;
         const auto map = pages_.page(page).subspan(extent->start, extent->size());
+        *walked = map;
         if (map.size() < kInlineMapHeaderSize)
             return "shorter than its header" + at(page);
         if (map[0] == kUsageMapInline)
@@ -318,7 +262,6 @@ private:
                 continue;
             if (!pages_.contains(first + bit))
                 return "names a page outside the file" + at(first + bit);
-            ownedPages_.push_back(static_cast<std::uint32_t>(first + bit));
         }
         return std::nullopt;
     }
@@ -341,16 +284,13 @@ private:
                 const std::uint64_t named = k * kPagesPerBitmapPage + bit;
                 if (!pages_.contains(named))
                     return "names a page outside the file" + at(named);
-                ownedPages_.push_back(static_cast<std::uint32_t>(named));
             }
         }
         return std::nullopt;
     }
 
     PageSource pages_;
-    std::vector<ColumnInfo> columns_;
-    std::uint64_t varColumns_ = 0;
-    std::vector<std::uint32_t> ownedPages_; // in the order libmdb visits them
+    std::vector<ColumnInfo> columns_; // in libmdb's order, by number
 };
 
 // What every check needs first: whole pages, a Jet 4.0 header, and the page key.

@@ -52,18 +52,22 @@ std::uint32_t nextMappedPage(PageSource& pages, std::span<const std::uint8_t> ma
     return 0;
 }
 
-} // namespace
-
+// Whether page is a data page of the table whose definition is on definitionPage.
 bool isDataPageOf(std::span<const std::uint8_t> page, std::uint32_t definitionPage) {
     return page[0] == kPageData && readU32(page, kDataOwnerOffset) == definitionPage;
 }
 
+// How many rows of a table's data page the reader tries, from row 0: the page's row count, up
+// to its limit; but on every data page after the table's first it reads row 0 even when the page
+// counts none (it checks the count before that row on its first page only).
 std::uint32_t rowsTheReaderTries(std::span<const std::uint8_t> page, bool firstDataPage) {
     const std::uint32_t rowCount = readU16(page, kDataRowCountOffset);
     const std::uint32_t tried = rowCount == 0 && !firstDataPage ? 1 : rowCount;
     return std::min(tried, kMaxRowRead + 1);
 }
 
+// Where row lies when the reader reads it: an extent inside the page, not empty, of a row not
+// flagged deleted; nullopt for a row it skips without reading.
 std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, std::uint32_t row) {
     const RowExtent extent = storedRowExtent(page, row);
     if (extent.start >= extent.end || extent.end > kPageSize ||
@@ -72,54 +76,7 @@ std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, s
     return extent;
 }
 
-bool crackRow(std::span<const std::uint8_t> page, const StoredRow& row,
-              std::span<const ColumnPlace> columns, bool tableHasVariableColumns,
-              CrackedRow& into) {
-    // The reader's arithmetic, on unsigned values as it does it.
-    const std::size_t rowEnd = std::size_t{row.start} + row.size - 1;
-    const std::size_t rowColumns = readU16(page, row.start);
-    const std::size_t maskSize = (rowColumns + 7) / 8;
-    if (maskSize + 1 >= rowEnd)
-        return false;
-    const std::size_t mask = rowEnd - maskSize + 1;
-    std::size_t rowVarColumns = 0;
-    std::vector<std::size_t>& offsets = into.offsets;
-    offsets.clear();
-    if (tableHasVariableColumns) {
-        rowVarColumns = readU16(page, rowEnd - maskSize - 1);
-        if (maskSize + 3 + rowVarColumns * 2 + 2 > rowEnd)
-            return false;
-        for (std::size_t i = 0; i <= rowVarColumns; ++i)
-            offsets.push_back(readU16(page, rowEnd - maskSize - 3 - 2 * i));
-    }
-    const std::size_t rowFixedColumns = rowColumns - rowVarColumns; // wraps as the reader's does
-    std::size_t fixedFound = 0;
-    std::vector<FieldPlace>& fields = into.fields;
-    fields.assign(columns.size(), FieldPlace{});
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const ColumnPlace& column = columns[i];
-        FieldPlace& field = fields[i];
-        const std::size_t maskByte = mask + column.number / 8;
-        field.null = maskByte >= page.size() || ((page[maskByte] >> (column.number % 8)) & 1u) == 0;
-        if (column.fixed && fixedFound < rowFixedColumns) {
-            field.start = std::size_t{row.start} + 2 + column.fixedOffset;
-            field.size = column.size;
-            ++fixedFound;
-        } else if (!column.fixed && column.varIndex < rowVarColumns) {
-            const std::size_t from = offsets[column.varIndex];
-            const std::size_t to = offsets[column.varIndex + 1u];
-            if (from > to)
-                return false;
-            field.start = std::size_t{row.start} + from;
-            field.size = to - from;
-        } else {
-            field = FieldPlace{};
-        }
-        if (field.start + field.size > std::size_t{row.start} + row.size)
-            return false;
-    }
-    return true;
-}
+} // namespace
 
 RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
                        std::span<const std::uint8_t> ownedPagesMap,
@@ -133,7 +90,7 @@ std::optional<StoredRow> RowLocator::next() {
         page_ = nextMappedPage(pages_, map_, 0);
         row_ = 0;
     }
-    while (page_ != 0 && pages_.contains(page_)) {
+    while (page_ != 0 && !damage_ && pages_.contains(page_)) {
         const auto bytes = pages_.page(page_);
         if (isDataPageOf(bytes, definitionPage_)) {
             while (row_ < rowsTheReaderTries(bytes, firstDataPage_)) {
@@ -141,11 +98,14 @@ std::optional<StoredRow> RowLocator::next() {
                 const auto extent = rowTheReaderReads(bytes, r);
                 if (!extent)
                     continue;
-                const StoredRow row{page_, static_cast<std::uint16_t>(extent->start),
-                                    static_cast<std::uint16_t>(extent->size())};
-                if (crackRow(bytes, row, columns_, hasVariableColumns_, cracked_))
-                    return row;
+                damage_ = crackRow(bytes, *extent, columns_, hasVariableColumns_, cracked_);
+                if (damage_)
+                    break;
+                return StoredRow{page_, static_cast<std::uint16_t>(extent->start),
+                                 static_cast<std::uint16_t>(extent->size())};
             }
+            if (damage_)
+                break;
             firstDataPage_ = false;
         }
         const std::uint32_t next = nextMappedPage(pages_, map_, page_);
@@ -154,17 +114,6 @@ std::optional<StoredRow> RowLocator::next() {
     }
     page_ = 0;
     return std::nullopt;
-}
-
-std::vector<StoredRow> locateRows(PageSource& pages, std::uint32_t definitionPage,
-                                  std::span<const std::uint8_t> ownedPagesMap,
-                                  std::span<const ColumnPlace> columns,
-                                  bool tableHasVariableColumns) {
-    RowLocator locator(pages, definitionPage, ownedPagesMap, columns, tableHasVariableColumns);
-    std::vector<StoredRow> rows;
-    while (const auto row = locator.next())
-        rows.push_back(*row);
-    return rows;
 }
 
 } // namespace jet

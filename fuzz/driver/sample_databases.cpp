@@ -2,6 +2,7 @@
 
 #include "jet_writer.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace ename::fuzz {
@@ -15,19 +16,22 @@ std::string repeat(const std::string& piece, std::size_t times) {
     return s;
 }
 
-// Every column kind the writer has, NULLs, and Memo values inline, in one long-value row
-// and in a chain over several.
+// Every column kind the writer has, NULLs, numbers of either sign up to their limits, and Memo
+// values inline, in one long-value row and in a chain over several.
 jet::Table mixedTable() {
     jet::Table t{"Mixed",
                  {{"ID", jet::ColumnType::Long},
                   {"name", jet::ColumnType::Text},
                   {"Flag", jet::ColumnType::Boolean},
-                  {"mean", jet::ColumnType::Memo}},
+                  {"mean", jet::ColumnType::Memo},
+                  {"small", jet::ColumnType::Integer}},
                  {}};
-    t.rows.push_back({1, std::string("Aaron"), true, std::string("崇高的")});
-    t.rows.push_back({jet::Value{}, jet::Value{}, false, jet::Value{}});
-    t.rows.push_back({3, std::string("Zoë"), true, repeat("m", 3000)});
-    t.rows.push_back({4, std::string("李伟"), false, repeat("链", 5000)});
+    t.rows.push_back({1, std::string("Aaron"), true, std::string("崇高的"), 7});
+    t.rows.push_back({jet::Value{}, jet::Value{}, false, jet::Value{}, jet::Value{}});
+    t.rows.push_back({-3, std::string("Zoë"), true, repeat("m", 3000), -32768});
+    t.rows.push_back(
+        {std::int32_t{INT32_MIN}, std::string("李伟"), false, repeat("链", 5000), 32767});
+    t.rows.push_back({std::int32_t{INT32_MAX}, std::string("𠮷田"), true, std::string("Mean"), -1});
     return t;
 }
 

@@ -4,28 +4,11 @@
 #include "TADOQuery.h"
 #include "connection_string.h"
 #include "exceptions.h"
-#include "jet_header.h"
-
-#include <QFile>
-#include <cstdint>
-#include <vector>
+#include "stored_password.h"
 
 namespace ename::fuzz {
 
 namespace {
-
-// The password stored in the file, so that the reader, not the password check, sees it.
-std::string storedPassword(const QString& databaseFile) {
-    QFile file(databaseFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray start = file.read(4096);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(start.constData());
-    const auto header = jet::decodeHeader({bytes, static_cast<std::size_t>(start.size())});
-    if (!header.password)
-        return {};
-    return QString::fromStdU16String(*header.password).toStdString();
-}
 
 // Reads one table; adds the provider's message when it refused.
 void readTable(TADOConnection& connection, const QString& table, SubmitResult& result) try {

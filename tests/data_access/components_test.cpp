@@ -8,6 +8,7 @@
 #include "little_endian.h"
 #include "name_database_fixture.h"
 #include "sample_databases.h"
+#include "stored_row_bytes.h"
 
 #include <QDir>
 #include <cstring>
@@ -506,6 +507,52 @@ TEST_F(Provider, ReadsEveryRowAsLibmdbDoes) {
     for (const auto& sample : ename::fuzz::sampleDatabases()) {
         writeBytes(program.databaseFile(), sample.bytes);
         expectBothReadPathsAgree(path(), "sample7pw");
+    }
+}
+
+TEST_F(Provider, ReadsARowWhoseNullColumnHasOffsetsLibmdbDoesNotLookAt) {
+    // Row 7's language is NULL. libmdb takes a variable column's place from its start and end
+    // offsets and tests only the end against the row: a NULL column's start it ignores, so the
+    // row is read whatever that start says. Language is the first variable column, so its start
+    // offset is no other column's.
+    namespace j = jet;
+    j::Table table{"enamem",
+                   {{"language", j::ColumnType::Text},
+                    {"name", j::ColumnType::Text},
+                    {"mean", j::ColumnType::Memo}},
+                   {}};
+    for (int i = 0; i < 30; ++i)
+        table.rows.push_back({i == 7 ? j::Value{} : j::Value{"Lang" + std::to_string(i)},
+                              "Name" + std::to_string(i), "Mean" + std::to_string(i)});
+    const auto written = j::writeDatabase({table}, {ProgramFolder::kPassword, 0, 45000.0});
+    const struct {
+        const char* what;
+        std::uint16_t (*start)(std::uint16_t end); // of the NULL column
+    } cases[] = {
+        {"a start after its end", [](std::uint16_t end) { return std::uint16_t(end + 1); }},
+        {"a start past the row", [](std::uint16_t) { return std::uint16_t(0xFFFF); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = written;
+        const auto row = ename::test::rowsOfTable(bytes, 3).at(7);
+        const std::size_t start = ename::test::variableOffsetAt(bytes, row, 0);
+        const std::size_t end = ename::test::variableOffsetAt(bytes, row, 1);
+        j::writeU16(bytes, start, c.start(j::readU16(bytes, end)));
+        writeBytes(program.databaseFile(), bytes);
+        expectBothReadPathsAgree(path(), ProgramFolder::kPassword);
+
+        const auto provider =
+            JetProvider::open(LibMdb::instance(), description(), std::chrono::seconds(15));
+        const auto result =
+            provider->execute(QStringLiteral("select * from enamem;"), std::chrono::seconds(30));
+        std::size_t rows = 0;
+        while (result.hasRow(rows))
+            ++rows;
+        ASSERT_EQ(rows, 30u);
+        EXPECT_EQ(result.rows->value(7, 0), QString());
+        EXPECT_EQ(result.rows->value(7, 1), QStringLiteral("Name7"));
+        EXPECT_EQ(result.rows->value(8, 0), QStringLiteral("Lang8"));
     }
 }
 

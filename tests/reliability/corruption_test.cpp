@@ -8,6 +8,7 @@
 #include "jet_page_source.h"
 #include "jet_row_pointer.h"
 #include "little_endian.h"
+#include "reader_comparison.h"
 #include "reliability_support.h"
 #include "sample_databases.h"
 #include "temp_dir.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -52,6 +54,19 @@ public:
         for (std::size_t i = 0; i < 4; ++i)
             bytes[page * jet::kPageSize + offset + i] ^=
                 static_cast<std::uint8_t>(delta >> (8 * i));
+        return {what + " p" + std::to_string(page) + "+" + std::to_string(offset) + "=" +
+                    std::to_string(value),
+                std::move(bytes)};
+    }
+
+    // Sets the decoded u16 at offset to value.
+    Damage set16(std::uint32_t page, std::size_t offset, std::uint16_t value,
+                 const std::string& what) {
+        Bytes bytes = original_;
+        const auto delta =
+            static_cast<std::uint16_t>(value ^ jet::readU16(pages_.page(page), offset));
+        bytes[page * jet::kPageSize + offset] ^= static_cast<std::uint8_t>(delta);
+        bytes[page * jet::kPageSize + offset + 1] ^= static_cast<std::uint8_t>(delta >> 8);
         return {what + " p" + std::to_string(page) + "+" + std::to_string(offset) + "=" +
                     std::to_string(value),
                 std::move(bytes)};
@@ -167,6 +182,54 @@ std::vector<Damage> rowOffsetTables(Damager& d) {
     return cases;
 }
 
+// The layout of rows of every table's data pages, the first and the last on each: the
+// column count, the null mask, the variable count and each variable offset, set to values around
+// what they hold and past the row. Rows the reader reads differently from libmdb show here.
+std::vector<Damage> rowLayouts(Damager& d) {
+    std::vector<Damage> cases;
+    for (std::uint32_t p = 1; p < d.pageCount(); ++p) {
+        const auto page = d.page(p);
+        if (!isPage(page, jet::kPageData) ||
+            jet::readU32(page, jet::kDataOwnerOffset) == jet::kLvalPageOwner)
+            continue;
+        const std::size_t rows = jet::readU16(page, jet::kDataRowCountOffset);
+        if (rows == 0 || rows > jet::kMaxRowsPerPage)
+            continue;
+        for (const std::size_t r : std::set<std::size_t>{0, rows - 1}) {
+            const auto [start, end] = jet::storedRowExtent(page, static_cast<std::uint32_t>(r));
+            if (start + 8 > end || end > jet::kPageSize)
+                continue;
+            const auto size = static_cast<std::uint16_t>(end - start);
+            const std::uint16_t columns = jet::readU16(page, start);
+            const std::size_t mask = (columns + 7u) / 8u;
+            for (const int v : {0, 1, 8, 9, columns - 1, columns + 8, 0xFFFF})
+                cases.push_back(
+                    d.set16(p, start, static_cast<std::uint16_t>(v), "row column count"));
+            for (std::size_t i = 0; i < mask && i < 4; ++i)
+                for (const int bits : {0xFF, 0x01, 0x80})
+                    cases.push_back(
+                        d.flip(p, end - 1 - i, static_cast<std::uint8_t>(bits), "row null mask"));
+            if (end < start + mask + 4)
+                continue;
+            const std::size_t varCountAt = end - mask - 2;
+            const std::uint16_t varCount = jet::readU16(page, varCountAt);
+            for (const int v : {0, 1, varCount - 1, varCount + 1, 0xFF})
+                cases.push_back(
+                    d.set16(p, varCountAt, static_cast<std::uint16_t>(v), "row variable count"));
+            for (std::size_t i = 0; i <= varCount && i < 5 && varCountAt >= start + 2 + 2 * (i + 1);
+                 ++i) {
+                const std::size_t at = varCountAt - 2 * (i + 1);
+                const std::uint16_t offset = jet::readU16(page, at);
+                for (const int v :
+                     {0, 1, offset - 1, offset + 1, size - 1, int{size}, size + 1, 0xFFFF})
+                    cases.push_back(
+                        d.set16(p, at, static_cast<std::uint16_t>(v), "row variable offset"));
+            }
+        }
+    }
+    return cases;
+}
+
 std::vector<Damage> longValues(Damager& d) {
     std::vector<Damage> cases;
     for (std::uint32_t p = 1; p < d.pageCount(); ++p) {
@@ -260,6 +323,7 @@ const std::vector<CaseGroup>& groups() {
         {"table_definitions", tableDefinitions},
         {"usage_maps", usageMaps},
         {"row_offset_tables", rowOffsetTables},
+        {"row_layouts", rowLayouts},
         {"long_values", longValues},
         {"random_places", [](Damager& d) { return randomPlaces(d, 20240611); }},
         {"truncations", truncations},
@@ -296,6 +360,12 @@ TEST_P(Corruption, EveryCaseReadsOrFailsClearlyAndLeavesTheFileAlone) {
         const auto run = ename::test::runOnDamagedFile(file, damage.bytes);
         EXPECT_EQ(run.fault, "") << sample.name << ": " << damage.what;
         refused += run.result.outcome == ename::fuzz::SubmitOutcome::Refused;
+        // A file the check accepts, our reader and libmdb's read alike: no row left out.
+        std::string differences;
+        for (const auto& difference :
+             ename::fuzz::compareReaders(QString::fromStdString(file.string())).differences)
+            differences += difference + "\n";
+        EXPECT_EQ(differences, "") << sample.name << ": " << damage.what;
     }
     RecordProperty("cases", static_cast<int>(cases.size()));
     RecordProperty("refused", static_cast<int>(refused));

@@ -13,6 +13,7 @@
 #include "jet_writer.h"
 #include "little_endian.h"
 #include "reliability_support.h"
+#include "stored_row_bytes.h"
 #include "temp_dir.h"
 
 #include <functional>
@@ -61,9 +62,24 @@ std::vector<std::uint32_t> longValuePages(const Bytes& file) {
     return pages;
 }
 
+// A table whose rows hold NULLs: a Long column NULL in every row, and a last variable column
+// NULL in row 4.
+Bytes fileWithNulls() {
+    jet::Table table{"enamem",
+                     {{"name", jet::ColumnType::Text},
+                      {"n", jet::ColumnType::Long},
+                      {"language", jet::ColumnType::Text}},
+                     {}};
+    for (int i = 0; i < 10; ++i)
+        table.rows.push_back({"Name" + std::to_string(i), jet::Value{},
+                              i == 4 ? jet::Value{} : jet::Value{"Lang" + std::to_string(i)}});
+    return jet::writeDatabase({table}, {"", 0, 45000.5});
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
+    Bytes (*file)() = sampleFile;
 };
 void PrintTo(const DamageCase& c, std::ostream* out) {
     *out << c.name;
@@ -72,7 +88,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 class RefusedDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(RefusedDamage, IsFoundBeforeLibmdbSeesItAndTheProgramSaysSo) {
-    Bytes file = sampleFile();
+    Bytes file = GetParam().file();
     ASSERT_FALSE(jet::findStructuralDamage(file));
     ASSERT_FALSE(jet::findTableDamage(file, kUserDefinitionPage));
     GetParam().damage(file);
@@ -168,6 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
                        const std::uint32_t dataPage = jet::readU32(f, at(map.page, map.start + 1));
                        jet::writeU16(f, at(dataPage, jet::kPageSize - 3), 0x7FFF);
                    }},
+        // libmdb skips a row a column of which ends past it, NULL or not; a row left out of a
+        // table is a damaged file. The end offset of the last variable column:
+        DamageCase{"null_variable_column_ending_past_its_row",
+                   [](Bytes& f) {
+                       const auto row = ename::test::rowsOfTable(f, kUserDefinitionPage).at(4);
+                       jet::writeU16(f, ename::test::variableOffsetAt(f, row, 2), 0x0FF0);
+                   },
+                   fileWithNulls},
+        // A fixed column placed past every row, NULL in all of them.
+        DamageCase{"null_fixed_column_placed_past_its_rows",
+                   [](Bytes& f) {
+                       const std::size_t n = jet::kTdefHeaderSize + jet::kColumnDescriptorSize;
+                       jet::writeU16(f, at(kUserDefinitionPage, n + jet::kColumnFixedOffsetOffset),
+                                     3000);
+                   },
+                   fileWithNulls},
         // A long-value chain that leads back to itself: libmdb follows it for ever.
         DamageCase{"long_value_chain_cycle",
                    [](Bytes& f) {

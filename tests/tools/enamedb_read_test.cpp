@@ -1,7 +1,9 @@
 // enamedb tables, dump and pick, run as a user runs them.
 
 #include "database_fixture.h"
+#include "little_endian.h"
 #include "run_process.h"
+#include "stored_row_bytes.h"
 #include "temp_dir.h"
 #include "text_files.h"
 #include "tsv.h"
@@ -100,6 +102,36 @@ TEST_F(EnamedbRead, DumpOfAnEngineFileMatchesMdbExport) {
                       theirs[r + 1][static_cast<std::size_t>(theirsAt)])
                 << column << " row " << r;
     }
+}
+
+TEST_F(EnamedbRead, DumpOfARowWhoseNullColumnStartsAfterItsEndMatchesMdbExport) {
+    // Row 1's language is NULL and the first variable column: its start offset, set past its
+    // end, is no other column's, and libmdb does not look at it.
+    std::ofstream(dir / "in.tsv", std::ios::binary) << "language\tname\tmean:memo\n"
+                                                       "Lang0\tName0\tMean0\n"
+                                                       "\tName1\tMean1\n"
+                                                       "Lang2\tName2\tMean2\n";
+    const auto file = dir / "db.dat";
+    ASSERT_EQ(run({"build", file.string(), "enamem=" + (dir / "in.tsv").string()}).exitCode, 0);
+    std::string bytes = ename::test::readText(file);
+    const std::span<std::uint8_t> span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    const auto row = ename::test::rowsOfTable(span, 3).at(1);
+    const std::size_t start = ename::test::variableOffsetAt(span, row, 0);
+    jet::writeU16(span, start,
+                  static_cast<std::uint16_t>(
+                      jet::readU16(span, ename::test::variableOffsetAt(span, row, 1)) + 1));
+    ename::test::writeText(file, bytes);
+
+    const auto dump = run({"dump", file.string(), "enamem"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const auto ours = enamedb::parseTsv(dump.out, "dump");
+    const auto theirs = mdbExport(file, "enamem");
+    ASSERT_EQ(ours.records.size() + 1, theirs.size());
+    ASSERT_EQ(ours.records.size(), 3u);
+    for (std::size_t r = 0; r < ours.records.size(); ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(ours.records[r].fields[c].value_or(""), theirs[r + 1][c])
+                << "row " << r << ", column " << c;
 }
 
 TEST_F(EnamedbRead, PickPrintsTheLinesOfConsecutiveSubmits) {

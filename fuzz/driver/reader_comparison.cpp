@@ -1,0 +1,218 @@
+#include "reader_comparison.h"
+
+#include "connection_string.h"
+#include "exceptions.h"
+#include "jet_header.h"
+#include "jet_page_source.h"
+#include "jet_provider.h"
+#include "libmdb.h"
+#include "stored_password.h"
+#include "stored_text.h"
+
+#include <QFile>
+#include <cstring>
+#include <memory>
+
+namespace ename::fuzz {
+
+namespace {
+
+constexpr std::chrono::seconds kLimit{30};
+
+struct HandleCloser {
+    const LibMdb* lib;
+    void operator()(MdbHandle* handle) const { lib->close(handle); }
+};
+struct TableFreer {
+    const LibMdb* lib;
+    void operator()(MdbTableDef* table) const { lib->free_tabledef(table); }
+};
+
+bool isInteger(int type) {
+    return type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT;
+}
+
+const char* typeName(int type) {
+    switch (type) {
+    case MDB_BOOL:
+        return "Yes/No";
+    case MDB_BYTE:
+        return "Byte";
+    case MDB_INT:
+        return "Integer";
+    case MDB_LONGINT:
+        return "Long";
+    case MDB_TEXT:
+        return "Text";
+    case MDB_MEMO:
+        return "Memo";
+    default:
+        return "other";
+    }
+}
+
+// Values compared as their type: numbers as numbers, Yes/No as its two texts, text as text.
+bool sameValue(int type, const QString& ours, const QString& theirs) {
+    if (isInteger(type) && !ours.isEmpty() && !theirs.isEmpty()) {
+        bool oursOk = false;
+        bool theirsOk = false;
+        const qlonglong a = ours.toLongLong(&oursOk);
+        const qlonglong b = theirs.toLongLong(&theirsOk);
+        return oursOk && theirsOk && a == b;
+    }
+    return ours == theirs;
+}
+
+class Comparison {
+public:
+    Comparison(const LibMdb& lib, JetProvider& ours, const std::vector<std::uint8_t>& file,
+               const QString& path, ReaderComparison& out)
+        : lib_(lib), ours_(ours), file_(file), pages_(file_, jet::decodeHeader(file_).dbKey),
+          path_(path), out_(out) {}
+
+    void run() {
+        // libmdb's copy of the bytes, as the provider gives it its own.
+        std::vector<std::uint8_t> copy = file_;
+        std::unique_ptr<MdbHandle, HandleCloser> handle(
+            lib_.open_buffer(copy.data(), copy.size(), MDB_NOFLAGS), HandleCloser{&lib_});
+        if (!handle || !lib_.read_catalog(handle.get(), MDB_TABLE)) {
+            out_.differences.push_back("libmdb cannot open a file our check accepts");
+            return;
+        }
+        for (const QString& table : ours_.tableNames())
+            compareTable(*handle, table);
+    }
+
+private:
+    void differ(const std::string& what) { out_.differences.push_back(what); }
+
+    void compareTable(MdbHandle& handle, const QString& name) {
+        const std::string where = "table " + name.toStdString();
+        RecordSet mine;
+        try {
+            mine = ours_.execute(QStringLiteral("select * from [%1];").arg(name), kLimit);
+        } catch (const EOleException&) {
+            return; // refused (a name the statement cannot hold, say): nothing read to compare
+        }
+        QByteArray utf8 = name.toUtf8();
+        std::unique_ptr<MdbTableDef, TableFreer> table(
+            lib_.read_table_by_name(&handle, utf8.data(), MDB_TABLE), TableFreer{&lib_});
+        if (!table || !lib_.read_columns(table.get()) || !table->columns) {
+            differ(where + ": libmdb cannot read the table our reader reads");
+            return;
+        }
+        const unsigned count = table->num_cols;
+        std::vector<const MdbColumn*> columns(count);
+        std::vector<jet::ColumnPlace> places(count);
+        std::vector<std::vector<char>> bound(count);
+        std::vector<int> lengths(count, 0);
+        QStringList names;
+        for (unsigned c = 0; c < count; ++c) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+            columns[c] = column;
+            places[c] = columnPlaceOf(*column);
+            names.append(QString::fromUtf8(column->name));
+            if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO)
+                continue;
+            bound[c].assign(MDB_BIND_SIZE + 1, '\0');
+            lib_.bind_column(table.get(), static_cast<int>(c + 1), bound[c].data(), &lengths[c]);
+        }
+        if (names != mine.fieldNames) {
+            differ(where + ": the columns differ");
+            return;
+        }
+        lib_.rewind_table(table.get());
+        std::size_t row = 0;
+        jet::CrackedRow cracked;
+        try {
+            for (; lib_.fetch_row(table.get()); ++row) {
+                const std::string at = where + ", row " + std::to_string(row);
+                if (!mine.hasRow(row)) {
+                    differ(at + ": libmdb reads it, our reader ends before it");
+                    return;
+                }
+                // The row libmdb just read, on the page it holds, through our own crack.
+                const auto page =
+                    std::span<const std::uint8_t>(handle.pg_buf, sizeof handle.pg_buf);
+                const auto extent = jet::storedRowExtent(page, table->cur_row - 1);
+                if (const auto damage =
+                        jet::crackRow(page, extent, places, table->num_var_cols > 0, cracked)) {
+                    differ(at +
+                           ": libmdb reads a row our rules cannot read: " + std::string(*damage));
+                    return;
+                }
+                for (unsigned c = 0; c < count; ++c)
+                    compareValue(at + ", column " + names[c].toStdString(), *columns[c],
+                                 cracked.fields[c], mine.rows->value(row, c),
+                                 theirValue(handle, *columns[c], bound[c]));
+            }
+            if (mine.hasRow(row))
+                differ(where + ", row " + std::to_string(row) +
+                       ": our reader reads it, libmdb ends before it");
+        } catch (const EOleException& e) {
+            differ(where + ", row " + std::to_string(row) +
+                   ": our reader refuses a file the check accepted: " + e.message().toStdString());
+        }
+    }
+
+    QString theirValue(const MdbHandle& handle, const MdbColumn& column,
+                       const std::vector<char>& bound) {
+        if (column.col_type != MDB_TEXT && column.col_type != MDB_MEMO)
+            return QString::fromUtf8(
+                bound.data(), static_cast<qsizetype>(::strnlen(bound.data(), MDB_BIND_SIZE)));
+        const auto start = static_cast<std::size_t>(column.cur_value_start);
+        const auto length = static_cast<std::size_t>(column.cur_value_len);
+        if (column.cur_value_len <= 0 || start + length > sizeof handle.pg_buf)
+            return {};
+        const std::span<const std::uint8_t> stored(handle.pg_buf + start, length);
+        return column.col_type == MDB_TEXT ? storedText(stored) : storedMemo(pages_, stored, path_);
+    }
+
+    void compareValue(const std::string& at, const MdbColumn& column, const jet::FieldPlace& field,
+                      const QString& ours, const QString& theirs) {
+        const QString oursNull = column.col_type == MDB_BOOL ? QStringLiteral("0") : QString();
+        if (field.nullBitPastPage) {
+            out_.deliberate.push_back(at + ": null-mask bit past the page's end");
+            if (ours != oursNull)
+                differ(at + ": our reader reads a null-mask bit past the page's end as set: \"" +
+                       ours.toStdString() + "\"");
+            return;
+        }
+        if (!sameValue(column.col_type, ours, theirs))
+            differ(at + " (" + typeName(column.col_type) + "): ours \"" + ours.toStdString() +
+                   "\", libmdb's \"" + theirs.toStdString() + "\"");
+    }
+
+    const LibMdb& lib_;
+    JetProvider& ours_;
+    const std::vector<std::uint8_t>& file_;
+    jet::PageSource pages_;
+    QString path_;
+    ReaderComparison& out_;
+};
+
+} // namespace
+
+ReaderComparison compareReaders(const QString& databaseFile) {
+    ReaderComparison out;
+    const LibMdb& lib = LibMdb::instance();
+    std::unique_ptr<JetProvider> ours;
+    try {
+        ours = JetProvider::open(
+            lib, databaseDescription(databaseFile, storedPassword(databaseFile)), kLimit);
+    } catch (const EOleException&) {
+        return out;
+    }
+    out.accepted = true;
+    QFile file(databaseFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.differences.push_back("the file could not be read again");
+        return out;
+    }
+    const QByteArray read = file.readAll();
+    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
+    Comparison(lib, *ours, bytes, databaseFile, out).run();
+    return out;
+}
+
+} // namespace ename::fuzz

@@ -1,0 +1,82 @@
+// Our row reader against libmdb's, as the differential fuzzer compares them: on every sample the
+// fuzzer starts from, every engine-written file and every input any fuzzer ever kept; and the
+// one deliberate difference in where a row's values come from, a null-mask bit past the page.
+
+#include "database_fixture.h"
+#include "jet_format.h"
+#include "jet_writer.h"
+#include "little_endian.h"
+#include "reader_comparison.h"
+#include "reliability_support.h"
+#include "sample_databases.h"
+#include "temp_dir.h"
+
+#include <QString>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ename::test::Bytes;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+ename::fuzz::ReaderComparison compare(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return ename::fuzz::compareReaders(QString::fromStdString(file.string()));
+}
+
+TEST(ReaderComparison, FindsNoDifferenceInAnyFileTheFuzzersStartFromOrKept) {
+    ename::test::TempDir dir;
+    for (const auto& sample : ename::fuzz::sampleDatabases()) {
+        const auto result = compare(dir / "ename.dat", sample.bytes);
+        EXPECT_TRUE(result.accepted) << sample.name;
+        EXPECT_EQ(joined(result.differences), "") << sample.name;
+        EXPECT_EQ(joined(result.deliberate), "") << sample.name;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ENAME_FUZZ_REGRESSIONS_DIR))
+        if (entry.path().filename() != "README.md")
+            files.push_back(entry.path());
+    if (const auto engine = ename::test::engineFixturesDir())
+        for (const auto& entry : std::filesystem::directory_iterator(*engine))
+            if (entry.path().extension() == ".mdb")
+                files.push_back(entry.path());
+    for (const auto& file : files) {
+        const auto result = compare(dir / "ename.dat", ename::test::readBytes(file));
+        EXPECT_EQ(joined(result.differences), "") << file.filename();
+    }
+}
+
+TEST(ReaderComparison, ReadsANullMaskBitPastThePageAsNullAndNotesIt) {
+    // The Yes/No column numbered 200: its bit lies 25 bytes past a row's one-byte null mask,
+    // inside the page (in the row after it, longer than that) for every row but the one at the
+    // page's end, where libmdb reads it from
+    // beyond its page buffer and we read it as No.
+    jet::Table table{
+        "enamem", {{"name", jet::ColumnType::Text}, {"flag", jet::ColumnType::Boolean}}, {}};
+    for (int i = 0; i < 5; ++i)
+        table.rows.push_back({"Name" + std::to_string(i) + std::string(40, 'n'), true});
+    Bytes bytes = jet::writeDatabase({table}, {"", 0, 45000.5});
+    constexpr std::uint32_t kDefinitionPage = 3;
+    const std::size_t flag = kDefinitionPage * jet::kPageSize + jet::kTdefHeaderSize +
+                             jet::kColumnDescriptorSize + jet::kColumnNumberOffset;
+    ASSERT_EQ(bytes[flag], 1);
+    bytes[flag] = 200;
+
+    ename::test::TempDir dir;
+    const auto result = compare(dir / "ename.dat", bytes);
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(joined(result.differences), "");
+    EXPECT_EQ(joined(result.deliberate),
+              "table enamem, row 0, column flag: null-mask bit past the page's end\n");
+}
+
+} // namespace
