@@ -23,7 +23,9 @@ desktop_session_start() {
             return 77
         fi
     done
-    # A display number of the server's own choosing, so that parallel runs never collide.
+    # A display number of the server's own choosing, so that parallel runs never collide. The
+    # file of an earlier session is removed first: the new server empties it only once started.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 15 test -s "$work/display" || { echo "Xvfb did not start"; return 77; }
