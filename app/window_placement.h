@@ -3,10 +3,14 @@
 // Puts a top-level window at its stored place with its stored outer size, frame included.
 // The frame's size is known only once the window manager has framed the window, so the
 // client size is corrected then; where nothing draws a frame, the window's own rectangle is
-// the stored one.
+// the stored one. A frame that claims more of the stored size than the window's controls can
+// spare (one whose extents count its shadow, as weston's frame of an X11 window does) never
+// makes the client smaller than the controls need: the window is drawn whole, a little larger
+// than stored, and never opens with scroll bars.
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -28,6 +32,8 @@ private:
 
     QWidget& window_;
     QRect outer_;
+    // What the controls need: the least size of the client area a scroller shows, if any.
+    QSize smallestClient_;
 };
 
 } // namespace ename

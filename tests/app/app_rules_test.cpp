@@ -1,5 +1,6 @@
 // The application layer's rules that need no window: the application title, the texts of the
-// two error boxes, what the handler boundary reads from an exception, the maker's address.
+// two error boxes, what the handler boundary reads from an exception, the maker's address, the
+// window-system platform the program asks for.
 
 #include <application_title.h>
 #include <error_box.h>
@@ -10,6 +11,7 @@
 #include <handler_boundary.h>
 #include <maker_web_page.h>
 #include <optional>
+#include <platform_choice.h>
 #include <program_file.h>
 #include <stdexcept>
 #include <temp_dir.h>
@@ -149,6 +151,72 @@ TEST(MakerWebPage, IsTheFixedPageOnTheConfiguredHost) {
     EXPECT_FALSE(page.hasQuery());
     EXPECT_FALSE(page.hasFragment());
     EXPECT_TRUE(page.userInfo().isEmpty());
+}
+
+TEST(PlatformChoice, PrefersX11WhereAnXServerIsNamedAndLeavesTheUsersChoice) {
+    struct Case {
+        const char* what;
+        const char* userPlatform;
+        const char* display;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an X11 or Xwayland session", "", ":0", "xcb;wayland"},
+        {"a remote X server", "", "localhost:10.0", "xcb;wayland"},
+        {"Wayland without Xwayland", "", "", ""},
+        {"the user's Wayland", "wayland", ":0", ""},
+        {"the user's X11", "xcb", "", ""},
+        {"the user's list", "wayland;xcb", ":1", ""},
+        {"the offscreen platform", "offscreen", ":0", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ename::preferredPlatforms(c.userPlatform, c.display).toStdString(), c.expected)
+            << c.what;
+    }
+}
+
+TEST(PlatformChoice, AsksQtOnlyWhileTheApplicationIsMadeAndGivesTheEnvironmentBack) {
+    struct Case {
+        const char* what;
+        std::optional<const char*> userPlatform; // nullopt: not set at all
+        const char* display;
+        std::optional<const char*> whileMade;
+    };
+    const Case cases[] = {
+        {"not set", std::nullopt, ":0", "xcb;wayland"},
+        {"set empty", "", ":0", "xcb;wayland"},
+        {"the user's", "wayland", ":0", "wayland"},
+        {"no X server", std::nullopt, "", std::nullopt},
+    };
+    const auto platform = []() -> std::optional<std::string> {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            return std::nullopt;
+        return qgetenv("QT_QPA_PLATFORM").toStdString();
+    };
+    const auto text = [](std::optional<const char*> value) -> std::optional<std::string> {
+        if (!value)
+            return std::nullopt;
+        return std::string(*value);
+    };
+    for (const auto& c : cases) {
+        if (c.userPlatform)
+            qputenv("QT_QPA_PLATFORM", *c.userPlatform);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+        qputenv("DISPLAY", c.display);
+        {
+            ename::PlatformChoice choice;
+            EXPECT_EQ(platform(), text(c.whileMade)) << c.what;
+            choice.release();
+            EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", released";
+        }
+        EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", after the end";
+        {
+            // Given back also when the application object could not be made.
+            ename::PlatformChoice choice;
+        }
+        EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", never released";
+    }
 }
 
 } // namespace

@@ -23,7 +23,9 @@ desktop_session_start() {
             return 77
         fi
     done
-    # A display number of the server's own choosing, so that parallel runs never collide.
+    # A display number of the server's own choosing, so that parallel runs never collide. The
+    # file of an earlier session is removed first: the new server empties it only once started.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 15 test -s "$work/display" || { echo "Xvfb did not start"; return 77; }
@@ -42,8 +44,20 @@ desktop_session_stop() {
     wait 2>/dev/null || true
 }
 
-# The first visible window whose title is exactly $1, if any.
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+# The first visible window whose title is exactly $1, if any. The title is read from
+# _NET_WM_NAME, which is UTF-8 in every locale: xdotool's own match reads WM_NAME in the locale's
+# character set, and in a locale without one (LANG unset, as a fresh system has it) Qt writes
+# the Chinese title there as bytes no match can read.
+window_named() {
+    local window
+    for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        if [ "$(LC_ALL=C.UTF-8 xprop -notype -id "$window" _NET_WM_NAME 2>/dev/null)" = \
+            "_NET_WM_NAME = \"$1\"" ]; then
+            echo "$window"
+            return 0
+        fi
+    done
+}
 has_window() { [ -n "$(window_named "$1")" ]; }
 
 # Whether a window of title $1 is shown and the window manager has framed it: only then do the
