@@ -61,7 +61,8 @@ _ename_package_of_library(${ENAME_LIBMDB_SONAME} ENAME_LIBMDB_PACKAGE)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "${ENAME_LIBMDB_PACKAGE} (>= 1.0.0), fonts-wqy-microhei | fonts-noto-cjk")
 # Closing the window asks the desktop to open the maker's page, through xdg-open on most desktops.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# qt6-wayland: a Wayland session without Xwayland has no X server to open the window on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
 # The documents Debian's policy asks of every package, installed by any install (under
 # PREFIX/share/doc/ename) so that the licence travels with the files wherever they go.

@@ -414,12 +414,13 @@ NameList ReadNameList(const std::string& fileName) {
     return list;
 }
 
-// Each list is read once and shared by all checks on it.
-const NameList& Load(const std::string& fileName) {
-    static std::map<std::string, NameList> cache;
+// Each list is read once and shared by all checks on it. The name is taken by value: the list
+// lives in the cache, not in the argument, which GCC 14 would otherwise suspect of dangling.
+const NameList& Load(std::string_view fileName) {
+    static std::map<std::string, NameList, std::less<>> cache;
     auto found = cache.find(fileName);
     if (found == cache.end())
-        found = cache.emplace(fileName, ReadNameList(fileName)).first;
+        found = cache.emplace(std::string(fileName), ReadNameList(std::string(fileName))).first;
     return found->second;
 }
 
