@@ -12,7 +12,10 @@
 
 #include "name_popularity.h"
 #include "tsv.h"
+#include "unicode.h"
 
+#include <QList>
+#include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -184,83 +187,36 @@ constexpr std::size_t kMaxReportedFaults = 20;
 // UTF-8
 // ---------------------------------------------------------------------------
 
-// Strict decoding: overlong forms, surrogates and values past U+10FFFF are
-// rejected, because other tools would read such bytes differently from us.
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            out += static_cast<char32_t>(lead);
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, cp = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, cp = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, cp = lead & 0x07, smallest = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length)
-            return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out += cp;
-        i += length;
-    }
-    return out;
+// Decoded as strictly as enamedb reads the lists (jet's decoder: overlong forms,
+// surrogates and values past U+10FFFF are rejected, because other tools would
+// read such bytes differently from us); Qt only groups the UTF-16 into code
+// points.
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    const auto units = jet::utf8ToUtf16(text);
+    if (!units)
+        return std::nullopt;
+    const QList<uint> points = QString::fromStdU16String(*units).toUcs4();
+    return std::u32string(points.begin(), points.end());
 }
 
-std::string EncodeUtf8(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
+std::string utf8(std::u32string_view text) {
+    return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
 }
 
-std::string Utf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t cp : text)
-        out += EncodeUtf8(cp);
-    return out;
+std::string encodeUtf8(char32_t cp) {
+    return utf8(std::u32string_view(&cp, 1));
 }
 
 // The tables above are UTF-8 literals; this turns one into code points and
 // fails loudly if a literal itself is broken.
-std::u32string Decoded(std::string_view literal) {
-    auto decoded = DecodeUtf8(literal);
+std::u32string decoded(std::string_view literal) {
+    auto decoded = decodeUtf8(literal);
     if (!decoded)
         throw std::logic_error("table literal is not valid UTF-8");
     return *decoded;
 }
 
-std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
+std::vector<std::string_view> splitOn(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
@@ -276,10 +232,10 @@ std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
 // Lookup tables built from the declarations above
 // ---------------------------------------------------------------------------
 
-const std::set<std::string>& AllowedLanguages() {
+const std::set<std::string>& allowedLanguages() {
     static const std::set<std::string> languages = [] {
         std::set<std::string> out;
-        for (std::string_view word : SplitOn(kLanguages, ' ')) {
+        for (std::string_view word : splitOn(kLanguages, ' ')) {
             out.emplace(word);
         }
         return out;
@@ -287,13 +243,13 @@ const std::set<std::string>& AllowedLanguages() {
     return languages;
 }
 
-const std::map<char32_t, char32_t>& TraditionalCharacters() {
+const std::map<char32_t, char32_t>& traditionalCharacters() {
     static const std::map<char32_t, char32_t> table = [] {
         std::map<char32_t, char32_t> out;
-        for (std::string_view pair : SplitOn(kTraditionalToSimplified, ' ')) {
+        for (std::string_view pair : splitOn(kTraditionalToSimplified, ' ')) {
             if (pair.empty())
                 continue;
-            const std::u32string cps = Decoded(pair);
+            const std::u32string cps = decoded(pair);
             if (cps.size() != 2 || cps[0] == cps[1]) {
                 throw std::logic_error("bad traditional/simplified pair: " + std::string(pair));
             }
@@ -310,11 +266,11 @@ struct Letter {
 };
 
 // nullopt for anything that is not a Latin letter.
-std::optional<Letter> LatinLetter(char32_t cp) {
+std::optional<Letter> latinLetter(char32_t cp) {
     static const std::map<char32_t, Letter> accented = [] {
         std::map<char32_t, Letter> out;
         for (const LetterGroup& group : kAccentedLetters) {
-            for (char32_t letter : Decoded(group.letters)) {
+            for (char32_t letter : decoded(group.letters)) {
                 out.emplace(letter, Letter{std::string(group.sortsAs), group.upper});
             }
         }
@@ -336,22 +292,22 @@ std::optional<Letter> LatinLetter(char32_t cp) {
 // Readers look a name up the way a dictionary orders it: "Chloé" beside
 // "Chloe", "McKenzie" beside "Mckenzie". So letters compare case-insensitively
 // with accents folded away; anything else (hyphen, apostrophe) compares as is.
-std::string SortKey(const std::u32string& name) {
+std::string sortKey(const std::u32string& name) {
     std::string key;
     for (char32_t cp : name) {
-        const auto letter = LatinLetter(cp);
-        key += letter ? letter->sortsAs : EncodeUtf8(cp);
+        const auto letter = latinLetter(cp);
+        key += letter ? letter->sortsAs : encodeUtf8(cp);
     }
     return key;
 }
 
 // Names equal under the folding are ordered by their bytes, so that the
 // order is total and there is only one correct place for every name.
-bool SortsAfter(const std::string& a, const std::string& b) {
-    const auto decodedA = DecodeUtf8(a);
-    const auto decodedB = DecodeUtf8(b);
-    const std::string keyA = SortKey(decodedA.value_or(U""));
-    const std::string keyB = SortKey(decodedB.value_or(U""));
+bool sortsAfter(const std::string& a, const std::string& b) {
+    const auto decodedA = decodeUtf8(a);
+    const auto decodedB = decodeUtf8(b);
+    const std::string keyA = sortKey(decodedA.value_or(U""));
+    const std::string keyB = sortKey(decodedB.value_or(U""));
     if (keyA != keyB)
         return keyA > keyB;
     return a > b;
@@ -386,7 +342,11 @@ struct NameList {
     }
 };
 
-NameList ReadNameList(const std::string& fileName) {
+// The lists are taken line by line as bytes, not through enamedb's TSV reader:
+// that reader drops a CR, reads a backslash as an escape and stops at the
+// first bad line, and these are the faults the line check is there to name,
+// every one of them.
+NameList readNameList(const std::string& fileName) {
     NameList list;
     list.fileName = fileName;
     std::ifstream in(std::filesystem::path(ENAME_DATA_DIR) / fileName, std::ios::binary);
@@ -402,13 +362,13 @@ NameList ReadNameList(const std::string& fileName) {
     if (rest.back() == '\n')
         rest.remove_suffix(1);
     std::size_t number = 0;
-    for (std::string_view text : SplitOn(rest, '\n')) {
+    for (std::string_view text : splitOn(rest, '\n')) {
         Line line;
         line.number = ++number;
         line.text = std::string(text);
-        for (std::string_view field : SplitOn(text, '\t'))
+        for (std::string_view field : splitOn(text, '\t'))
             line.fields.emplace_back(field);
-        line.utf8 = DecodeUtf8(text).has_value();
+        line.utf8 = jet::isValidUtf8(text);
         list.lines.push_back(std::move(line));
     }
     return list;
@@ -416,21 +376,21 @@ NameList ReadNameList(const std::string& fileName) {
 
 // Each list is read once and shared by all checks on it. The name is taken by value: the list
 // lives in the cache, not in the argument, which GCC 14 would otherwise suspect of dangling.
-const NameList& Load(std::string_view fileName) {
+const NameList& load(std::string_view fileName) {
     static std::map<std::string, NameList, std::less<>> cache;
     auto found = cache.find(fileName);
     if (found == cache.end())
-        found = cache.emplace(std::string(fileName), ReadNameList(std::string(fileName))).first;
+        found = cache.emplace(std::string(fileName), readNameList(std::string(fileName))).first;
     return found->second;
 }
 
 // Tabs and CRs are made visible so a misplaced one can be seen in the message;
 // in a line that is not UTF-8 every non-ASCII byte is shown as \xNN, since
 // printing it raw would garble the log instead of pointing at the fault.
-std::string Shown(std::string_view row) {
+std::string shown(std::string_view row) {
     if (row.empty())
         return "(empty line)";
-    const bool utf8 = DecodeUtf8(row).has_value();
+    const bool utf8 = jet::isValidUtf8(row);
     std::string out;
     for (char c : row) {
         const auto byte = static_cast<unsigned char>(c);
@@ -462,7 +422,7 @@ public:
         if (++count_ > kMaxReportedFaults)
             return;
         ADD_FAILURE() << list_.fileName << ":" << line.number << ": " << problem
-                      << "\n  row: " << Shown(line.text);
+                      << "\n  row: " << shown(line.text);
     }
 
     ~Faults() {
@@ -477,7 +437,7 @@ private:
     std::size_t count_ = 0;
 };
 
-std::string Quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
@@ -488,7 +448,7 @@ std::string Quoted(std::string_view text) {
 class NameListTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        list_ = &Load(GetParam());
+        list_ = &load(GetParam());
         ASSERT_TRUE(list_->opened) << "cannot read " << ENAME_DATA_DIR << "/" << GetParam();
         ASSERT_FALSE(list_->lines.empty()) << GetParam() << " is empty";
     }
@@ -504,7 +464,7 @@ TEST_P(NameListTest, StartsWithHeader) {
     // byte order mark or a renamed column would give the table a column the
     // program does not look for.
     EXPECT_EQ(list().lines.front().text, kHeader)
-        << list().fileName << ":1: the first line must be exactly " << Shown(kHeader);
+        << list().fileName << ":1: the first line must be exactly " << shown(kHeader);
 }
 
 TEST_P(NameListTest, LinesAreCleanUtf8WithThreeFields) {
@@ -541,7 +501,7 @@ TEST_P(NameListTest, FieldsHaveNoSurroundingBlanks) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
         for (std::size_t column = 0; column < kFieldCount; ++column) {
-            const std::u32string field = Decoded(row->fields[column]);
+            const std::u32string field = decoded(row->fields[column]);
             if (field.empty())
                 continue;
             for (char32_t blank : kBlanks) {
@@ -568,13 +528,13 @@ TEST_P(NameListTest, NamesAreCapitalisedLatinWords) {
             faults.add(*row, "empty name");
             continue;
         }
-        const std::u32string cps = Decoded(name);
-        const auto first = LatinLetter(cps.front());
+        const std::u32string cps = decoded(name);
+        const auto first = latinLetter(cps.front());
         if (!first || !first->upper)
             faults.add(*row, "name does not start with an upper-case letter");
         for (char32_t cp : cps) {
-            if (!LatinLetter(cp) && cp != U'-' && cp != U'\'') {
-                faults.add(*row, "name contains " + Quoted(EncodeUtf8(cp)) +
+            if (!latinLetter(cp) && cp != U'-' && cp != U'\'') {
+                faults.add(*row, "name contains " + inQuotes(encodeUtf8(cp)) +
                                      "; only Latin letters, hyphen and apostrophe are allowed");
                 break;
             }
@@ -592,7 +552,7 @@ TEST_P(NameListTest, NamesAreUniqueAndSorted) {
     for (const Line* row : rows) {
         const auto [seen, inserted] = firstLine.emplace(row->fields[0], row->number);
         if (!inserted) {
-            duplicates.add(*row, "name " + Quoted(row->fields[0]) + " already appears on line " +
+            duplicates.add(*row, "name " + inQuotes(row->fields[0]) + " already appears on line " +
                                      std::to_string(seen->second));
         }
     }
@@ -601,12 +561,12 @@ TEST_P(NameListTest, NamesAreUniqueAndSorted) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const Line& before = *rows[i - 1];
         const Line& after = *rows[i];
-        if (SortsAfter(before.fields[0], after.fields[0])) {
+        if (sortsAfter(before.fields[0], after.fields[0])) {
             ADD_FAILURE() << list().fileName << ":" << after.number << ": "
-                          << Quoted(after.fields[0]) << " must come before "
-                          << Quoted(before.fields[0]) << " on line " << before.number << "\n  row "
-                          << before.number << ": " << Shown(before.text) << "\n  row "
-                          << after.number << ": " << Shown(after.text);
+                          << inQuotes(after.fields[0]) << " must come before "
+                          << inQuotes(before.fields[0]) << " on line " << before.number
+                          << "\n  row " << before.number << ": " << shown(before.text) << "\n  row "
+                          << after.number << ": " << shown(after.text);
             break;
         }
     }
@@ -615,8 +575,9 @@ TEST_P(NameListTest, NamesAreUniqueAndSorted) {
 TEST_P(NameListTest, LanguageIsFromDeclaredList) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        if (!AllowedLanguages().contains(row->fields[1])) {
-            faults.add(*row, "language " + Quoted(row->fields[1]) + " is not on the declared list");
+        if (!allowedLanguages().contains(row->fields[1])) {
+            faults.add(*row,
+                       "language " + inQuotes(row->fields[1]) + " is not on the declared list");
         }
     }
 }
@@ -624,7 +585,7 @@ TEST_P(NameListTest, LanguageIsFromDeclaredList) {
 TEST_P(NameListTest, MeaningIsPresentAndShort) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const std::size_t length = Decoded(row->fields[2]).size();
+        const std::size_t length = decoded(row->fields[2]).size();
         // An empty field becomes NULL in the database and would show a blank
         // after "解释：".
         if (length == 0) {
@@ -638,14 +599,14 @@ TEST_P(NameListTest, MeaningIsPresentAndShort) {
 }
 
 TEST_P(NameListTest, ChineseFieldsUseSimplifiedCharacters) {
-    const auto& traditional = TraditionalCharacters();
+    const auto& traditional = traditionalCharacters();
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
         for (std::size_t column : {1, 2}) {
-            for (char32_t cp : Decoded(row->fields[column])) {
+            for (char32_t cp : decoded(row->fields[column])) {
                 if (const auto found = traditional.find(cp); found != traditional.end()) {
-                    faults.add(*row, "traditional character " + EncodeUtf8(cp) +
-                                         " (simplified: " + EncodeUtf8(found->second) + ")");
+                    faults.add(*row, "traditional character " + encodeUtf8(cp) +
+                                         " (simplified: " + encodeUtf8(found->second) + ")");
                 }
             }
         }
@@ -656,22 +617,22 @@ TEST_P(NameListTest, ChineseFieldsUseSimplifiedCharacters) {
 // Renderings, roots and the lists' companions
 // ---------------------------------------------------------------------------
 
-bool IsHan(char32_t cp) {
+bool isHan(char32_t cp) {
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF);
 }
 
-bool IsLatinLetter(char32_t cp) {
+bool isLatinLetter(char32_t cp) {
     // Full-width letters are Latin letters too, only typed with a Chinese input method.
-    return LatinLetter(cp).has_value() || (cp >= 0xFF21 && cp <= 0xFF3A) ||
+    return latinLetter(cp).has_value() || (cp >= 0xFF21 && cp <= 0xFF3A) ||
            (cp >= 0xFF41 && cp <= 0xFF5A);
 }
 
 // A rendering is Chinese characters, with the middle dot between parts.
-bool IsRendering(const std::u32string& text) {
+bool isRendering(const std::u32string& text) {
     if (text.empty())
         return false;
     for (char32_t cp : text) {
-        if (!IsHan(cp) && cp != U'·')
+        if (!isHan(cp) && cp != U'·')
             return false;
     }
     return true;
@@ -679,14 +640,14 @@ bool IsRendering(const std::u32string& text) {
 
 // The name's Chinese rendering: what the meaning ends with, in full-width
 // brackets.
-std::optional<std::u32string> RenderingOf(const std::u32string& mean) {
+std::optional<std::u32string> renderingOf(const std::u32string& mean) {
     if (mean.empty() || mean.back() != U'）')
         return std::nullopt;
     const auto open = mean.rfind(U'（');
     if (open == std::u32string::npos)
         return std::nullopt;
     std::u32string inside = mean.substr(open + 1, mean.size() - open - 2);
-    if (!IsRendering(inside))
+    if (!isRendering(inside))
         return std::nullopt;
     return inside;
 }
@@ -694,14 +655,14 @@ std::optional<std::u32string> RenderingOf(const std::u32string& mean) {
 // A derived form says so first: "<root's rendering>的<relation>，…", the
 // relation one of 昵称, 变体, 女性形式, 男性形式 or "<language>形式"
 // (克里斯托弗的昵称，…; 约翰的爱尔兰语形式，…). Returns the root's rendering.
-std::optional<std::u32string> DerivedFrom(const std::u32string& mean) {
+std::optional<std::u32string> derivedFrom(const std::u32string& mean) {
     const auto of = mean.find(U'的');
     const auto comma = mean.find(U'，');
     if (of == std::u32string::npos || comma == std::u32string::npos || comma < of)
         return std::nullopt;
     const std::u32string root = mean.substr(0, of);
     const std::u32string relation = mean.substr(of + 1, comma - of - 1);
-    if (!IsRendering(root))
+    if (!isRendering(root))
         return std::nullopt;
     static const std::set<std::u32string> kRelations = {U"昵称", U"变体", U"女性形式", U"男性形式"};
     if (kRelations.contains(relation))
@@ -709,7 +670,7 @@ std::optional<std::u32string> DerivedFrom(const std::u32string& mean) {
     const std::u32string suffix = U"形式";
     if (relation.size() > suffix.size() && relation.ends_with(suffix)) {
         const std::u32string language = relation.substr(0, relation.size() - suffix.size());
-        if (AllowedLanguages().contains(Utf8(language)))
+        if (allowedLanguages().contains(utf8(language)))
             return root;
     }
     return std::nullopt;
@@ -718,7 +679,7 @@ std::optional<std::u32string> DerivedFrom(const std::u32string& mean) {
 // What a meaning says after naming its root or its source: the sense
 // (意为…, 可能意为…), or that the references know none, and then something
 // still (含义不详，常被解作…). A tail with nothing after it says nothing.
-bool SaysSomething(const std::u32string& text, bool unknownAllowed) {
+bool saysSomething(const std::u32string& text, bool unknownAllowed) {
     static const std::u32string kSenses[] = {U"意为", U"可能意为"};
     static const std::u32string kUnknown[] = {U"含义不详，", U"词源不详，"};
     for (const auto& start : kSenses) {
@@ -737,26 +698,36 @@ bool SaysSomething(const std::u32string& text, bool unknownAllowed) {
 // 意为…, 可能意为…, 源自<source>，意为… (or 可能意为…), 含义不详，… or
 // 词源不详，…; a derived form names its root (DerivedFrom) and goes on with
 // 意为…, 可能意为…, 含义不详，… or 词源不详，….
-bool StartsInAnAllowedForm(const std::u32string& mean) {
+bool startsInAnAllowedForm(const std::u32string& mean) {
     const auto open = mean.rfind(U'（');
     const std::u32string body = mean.substr(0, open);
     const auto comma = body.find(U'，');
     const std::u32string afterComma =
         comma == std::u32string::npos ? std::u32string() : body.substr(comma + 1);
-    if (DerivedFrom(mean))
-        return SaysSomething(afterComma, true);
+    if (derivedFrom(mean))
+        return saysSomething(afterComma, true);
     const std::u32string from = U"源自";
     if (body.starts_with(from) && comma != std::u32string::npos && comma > from.size())
-        return SaysSomething(afterComma, false);
-    return SaysSomething(body, true);
+        return saysSomething(afterComma, false);
+    return saysSomething(body, true);
 }
 
-// A companion file of the lists: a header line, then tab-separated rows.
-std::vector<std::vector<std::string>> ReadCompanion(const std::string& fileName) {
-    std::vector<std::vector<std::string>> rows;
-    for (const Line& line : Load(fileName).lines) {
-        if (line.number > 1 && !line.text.empty())
-            rows.push_back(line.fields);
+// A companion file of the lists: a header line, then tab-separated rows, read as
+// enamedb reads a TSV file (an empty field is an empty string here).
+struct CompanionRow {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+};
+
+std::vector<CompanionRow> readCompanion(const std::string& fileName) {
+    std::vector<CompanionRow> rows;
+    const enamedb::TsvFile tsv =
+        enamedb::readTsvFile(std::filesystem::path(ENAME_DATA_DIR) / fileName);
+    for (const enamedb::TsvRecord& record : tsv.records) {
+        CompanionRow row{record.line, {}};
+        for (const auto& field : record.fields)
+            row.fields.push_back(field.value_or(std::string()));
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -764,18 +735,18 @@ std::vector<std::vector<std::string>> ReadCompanion(const std::string& fileName)
 // Every rendering of a row in either list, and of the roots declared outside
 // them (outside-roots.tsv: rendering, language, note), with the labels it
 // carries.
-const std::map<std::u32string, std::set<std::string>>& LabelsByRendering() {
+const std::map<std::u32string, std::set<std::string>>& labelsByRendering() {
     static const std::map<std::u32string, std::set<std::string>> labels = [] {
         std::map<std::u32string, std::set<std::string>> out;
         for (const char* file : {"enamem.tsv", "enamef.tsv"}) {
-            for (const Line* row : Load(file).wellFormedRows()) {
-                if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+            for (const Line* row : load(file).wellFormedRows()) {
+                if (const auto rendering = renderingOf(decoded(row->fields[2])))
                     out[*rendering].insert(row->fields[1]);
             }
         }
-        for (const auto& fields : ReadCompanion("outside-roots.tsv")) {
+        for (const auto& [line, fields] : readCompanion("outside-roots.tsv")) {
             if (fields.size() >= 2)
-                out[Decoded(fields[0])].insert(fields[1]);
+                out[decoded(fields[0])].insert(fields[1]);
         }
         return out;
     }();
@@ -788,10 +759,10 @@ const std::map<std::u32string, std::set<std::string>>& LabelsByRendering() {
 // word (源自姓氏，意为管家之子) names no root: a phrase written wholly in the
 // characters of the lists' renderings is taken for a name, any other for
 // words, and a language (源自盖尔语的姓氏) is never a name.
-std::optional<std::u32string> SurnameFrom(const std::u32string& mean) {
+std::optional<std::u32string> surnameFrom(const std::u32string& mean) {
     static const std::set<char32_t> renderingCharacters = [] {
         std::set<char32_t> out;
-        for (const auto& [rendering, labels] : LabelsByRendering())
+        for (const auto& [rendering, labels] : labelsByRendering())
             out.insert(rendering.begin(), rendering.end());
         return out;
     }();
@@ -812,7 +783,7 @@ std::optional<std::u32string> SurnameFrom(const std::u32string& mean) {
                 named = rest.substr(2, end - 2);
         }
     }
-    if (named.empty() || !IsRendering(named) || named.ends_with(U'语'))
+    if (named.empty() || !isRendering(named) || named.ends_with(U'语'))
         return std::nullopt;
     for (char32_t cp : named) {
         if (!renderingCharacters.contains(cp))
@@ -821,14 +792,14 @@ std::optional<std::u32string> SurnameFrom(const std::u32string& mean) {
     return named;
 }
 
-std::string OtherList(const std::string& fileName) {
+std::string otherList(const std::string& fileName) {
     return fileName == "enamem.tsv" ? "enamef.tsv" : "enamem.tsv";
 }
 
 // Birth counts (popularity.tsv for our users' generation, 1985-2005;
 // popularity-1945-1964.tsv for their parents'), looked up as the build's
 // arrangement looks them up.
-const enamedb::NamePopularity& BirthsIn(const std::string& fileName) {
+const enamedb::NamePopularity& birthsIn(const std::string& fileName) {
     static std::map<std::string, enamedb::NamePopularity> cache;
     auto found = cache.find(fileName);
     if (found == cache.end()) {
@@ -841,15 +812,15 @@ const enamedb::NamePopularity& BirthsIn(const std::string& fileName) {
     return found->second;
 }
 
-const enamedb::NamePopularity& Births() {
-    return BirthsIn("popularity.tsv");
+const enamedb::NamePopularity& births() {
+    return birthsIn("popularity.tsv");
 }
 
-const enamedb::NamePopularity& ParentsBirths() {
-    return BirthsIn("popularity-1945-1964.tsv");
+const enamedb::NamePopularity& parentsBirths() {
+    return birthsIn("popularity-1945-1964.tsv");
 }
 
-enamedb::Sex SexOf(const std::string& fileName) {
+enamedb::Sex sexOf(const std::string& fileName) {
     return fileName == "enamem.tsv" ? enamedb::Sex::Male : enamedb::Sex::Female;
 }
 
@@ -861,20 +832,18 @@ enamedb::Sex SexOf(const std::string& fileName) {
 // event. Each given name has another standard rendering, or is left out.
 constexpr std::string_view kAvoidedKinds = "place person character brand event";
 
-const std::map<std::u32string, std::string>& AvoidedRenderings() {
+const std::map<std::u32string, std::string>& avoidedRenderings() {
     static const std::map<std::u32string, std::string> avoided = [] {
         std::map<std::u32string, std::string> out;
-        for (const Line& line : Load("avoided-renderings.tsv").lines) {
-            if (line.number == 1 || line.text.empty())
-                continue;
-            const auto rendering = DecodeUtf8(line.fields[0]);
-            const auto kinds = SplitOn(kAvoidedKinds, ' ');
-            if (line.fields.size() != 3 || !rendering || !IsRendering(*rendering) ||
-                std::find(kinds.begin(), kinds.end(), line.fields[1]) == kinds.end())
-                throw std::logic_error("avoided-renderings.tsv:" + std::to_string(line.number) +
+        for (const auto& [line, fields] : readCompanion("avoided-renderings.tsv")) {
+            const auto kinds = splitOn(kAvoidedKinds, ' ');
+            const auto rendering = fields.empty() ? std::nullopt : decodeUtf8(fields[0]);
+            if (fields.size() != 3 || !rendering || !isRendering(*rendering) ||
+                std::find(kinds.begin(), kinds.end(), fields[1]) == kinds.end())
+                throw std::logic_error("avoided-renderings.tsv:" + std::to_string(line) +
                                        ": expected a rendering, a kind (" +
                                        std::string(kAvoidedKinds) + ") and a note");
-            out.emplace(*rendering, line.fields[2]);
+            out.emplace(*rendering, fields[2]);
         }
         return out;
     }();
@@ -884,12 +853,12 @@ const std::map<std::u32string, std::string>& AvoidedRenderings() {
 // The classics kept: names that are dated by their counts but lasting, listed
 // in README.md under "Classics kept" as "- `enamem`: Arthur, Charles, …", the
 // item going on over indented lines.
-std::set<std::string> ClassicsKept(const std::string& table) {
+std::set<std::string> classicsKept(const std::string& table) {
     const std::string prefix = "- `" + table + "`: ";
     std::string item;
     bool inSection = false;
     bool inItem = false;
-    for (const Line& line : Load("README.md").lines) {
+    for (const Line& line : load("README.md").lines) {
         if (line.text.starts_with("#"))
             inSection = line.text.ends_with(" Classics kept");
         inItem =
@@ -898,7 +867,7 @@ std::set<std::string> ClassicsKept(const std::string& table) {
             item += line.text.substr(line.text.starts_with(prefix) ? prefix.size() : 0) + " ";
     }
     std::set<std::string> names;
-    for (std::string_view name : SplitOn(item, ',')) {
+    for (std::string_view name : splitOn(item, ',')) {
         while (name.starts_with(' '))
             name.remove_prefix(1);
         while (name.ends_with(' ') || name.ends_with('.'))
@@ -915,9 +884,9 @@ TEST_P(NameListTest, ChineseFieldsHaveNoLatinLetters) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
         for (std::size_t column : {1, 2}) {
-            for (char32_t cp : Decoded(row->fields[column])) {
-                if (IsLatinLetter(cp)) {
-                    faults.add(*row, "Latin letter " + EncodeUtf8(cp) + " in " +
+            for (char32_t cp : decoded(row->fields[column])) {
+                if (isLatinLetter(cp)) {
+                    faults.add(*row, "Latin letter " + encodeUtf8(cp) + " in " +
                                          (column == 1 ? "language" : "mean"));
                     break;
                 }
@@ -929,7 +898,7 @@ TEST_P(NameListTest, ChineseFieldsHaveNoLatinLetters) {
 TEST_P(NameListTest, MeaningEndsWithTheNamesRendering) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        if (!RenderingOf(Decoded(row->fields[2])))
+        if (!renderingOf(decoded(row->fields[2])))
             faults.add(*row, "the meaning does not end with the name's rendering, as （艾丹）");
     }
 }
@@ -941,15 +910,15 @@ TEST_P(NameListTest, DerivedFormsNameARootWithTheSameLabel) {
     // kind, one label, whatever language the surname was formed in.
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const std::u32string mean = Decoded(row->fields[2]);
-        auto root = DerivedFrom(mean);
+        const std::u32string mean = decoded(row->fields[2]);
+        auto root = derivedFrom(mean);
         if (!root)
-            root = SurnameFrom(mean);
+            root = surnameFrom(mean);
         if (!root)
             continue;
-        const std::string rootText = Utf8(*root);
-        const auto found = LabelsByRendering().find(*root);
-        if (found == LabelsByRendering().end()) {
+        const std::string rootText = utf8(*root);
+        const auto found = labelsByRendering().find(*root);
+        if (found == labelsByRendering().end()) {
             faults.add(*row, "names the root " + rootText +
                                  ", which is no row's rendering nor in outside-roots.tsv");
         } else if (!found->second.contains(row->fields[1])) {
@@ -965,12 +934,12 @@ TEST_P(NameListTest, DerivedFormsNameARootWithTheSameLabel) {
 TEST_P(NameListTest, RenderingIsNotOfSomethingElse) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        const auto rendering = renderingOf(decoded(row->fields[2]));
         if (!rendering)
             continue;
-        if (const auto found = AvoidedRenderings().find(*rendering);
-            found != AvoidedRenderings().end())
-            faults.add(*row, "the rendering " + Utf8(*rendering) + " reads as " + found->second +
+        if (const auto found = avoidedRenderings().find(*rendering);
+            found != avoidedRenderings().end())
+            faults.add(*row, "the rendering " + utf8(*rendering) + " reads as " + found->second +
                                  " (avoided-renderings.tsv)");
     }
 }
@@ -983,14 +952,14 @@ TEST_P(NameListTest, NameOnlyInThisListHasARenderingOfItsOwn) {
     for (const Line* row : list().wellFormedRows())
         names.insert(row->fields[0]);
     std::set<std::u32string> shared;
-    for (std::string_view word : SplitOn(kRenderingsOfBothSexes, ' '))
-        shared.insert(Decoded(word));
+    for (std::string_view word : splitOn(kRenderingsOfBothSexes, ' '))
+        shared.insert(decoded(word));
     // The renderings of names only of the other sex.
     std::map<std::u32string, std::string> otherRenderings;
     std::set<std::string> otherNames;
-    for (const Line* row : Load(OtherList(list().fileName)).wellFormedRows()) {
+    for (const Line* row : load(otherList(list().fileName)).wellFormedRows()) {
         otherNames.insert(row->fields[0]);
-        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        const auto rendering = renderingOf(decoded(row->fields[2]));
         if (rendering && !names.contains(row->fields[0]) && !shared.contains(*rendering))
             otherRenderings.emplace(*rendering, row->fields[0]);
     }
@@ -998,12 +967,12 @@ TEST_P(NameListTest, NameOnlyInThisListHasARenderingOfItsOwn) {
     for (const Line* row : list().wellFormedRows()) {
         if (otherNames.contains(row->fields[0]))
             continue;
-        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        const auto rendering = renderingOf(decoded(row->fields[2]));
         if (!rendering)
             continue;
         if (const auto found = otherRenderings.find(*rendering); found != otherRenderings.end())
             faults.add(*row, "has the rendering of " + found->second + " in " +
-                                 OtherList(list().fileName));
+                                 otherList(list().fileName));
     }
 }
 
@@ -1012,7 +981,7 @@ TEST_P(NameListTest, HoldsNoLeftOutName) {
     // both), the kind of unfitness and why.
     const std::string table = list().fileName.substr(0, list().fileName.find('.'));
     std::map<std::string, std::string> leftOut;
-    for (const auto& fields : ReadCompanion("left-out.tsv")) {
+    for (const auto& [line, fields] : readCompanion("left-out.tsv")) {
         ASSERT_GE(fields.size(), 3u) << "left-out.tsv: " << fields[0];
         if (fields[1] == table || fields[1] == "both")
             leftOut.emplace(fields[0], fields[2]);
@@ -1032,8 +1001,8 @@ TEST_P(NameListTest, NameIsBorneByThisSex) {
     const bool male = list().fileName == "enamem.tsv";
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const auto mine = Births().births(row->fields[0], male ? Sex::Male : Sex::Female);
-        const auto theirs = Births().births(row->fields[0], male ? Sex::Female : Sex::Male);
+        const auto mine = births().births(row->fields[0], male ? Sex::Male : Sex::Female);
+        const auto theirs = births().births(row->fields[0], male ? Sex::Female : Sex::Male);
         if (theirs > 0 && mine * 4 < mine + theirs) {
             faults.add(*row, "given to " + std::to_string(mine) + " children of this sex and " +
                                  std::to_string(theirs) + " of the other (popularity.tsv)");
@@ -1045,10 +1014,10 @@ TEST_P(NameListTest, RenderingIsSharedOnlyByCommonSpellings) {
     // One sound, one row: a user who sees 菲利普 twice in a screen sees a list
     // padded with spellings. Two names may share a rendering only when both
     // are common spellings among our users.
-    const enamedb::Sex sex = SexOf(list().fileName);
+    const enamedb::Sex sex = sexOf(list().fileName);
     std::map<std::u32string, std::vector<const Line*>> byRendering;
     for (const Line* row : list().wellFormedRows()) {
-        if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+        if (const auto rendering = renderingOf(decoded(row->fields[2])))
             byRendering[*rendering].push_back(row);
     }
     Faults faults(list());
@@ -1058,14 +1027,14 @@ TEST_P(NameListTest, RenderingIsSharedOnlyByCommonSpellings) {
         bool allCommon = true;
         std::string names;
         for (const Line* row : rows) {
-            allCommon = allCommon && Births().births(row->fields[0], sex) >= kCommonBirths;
+            allCommon = allCommon && births().births(row->fields[0], sex) >= kCommonBirths;
             names += (names.empty() ? "" : ", ") + row->fields[0] + " (" +
-                     std::to_string(Births().births(row->fields[0], sex)) + ")";
+                     std::to_string(births().births(row->fields[0], sex)) + ")";
         }
         if (allCommon)
             continue;
         for (const Line* row : rows) {
-            faults.add(*row, "shares the rendering " + Utf8(rendering) + " with " + names +
+            faults.add(*row, "shares the rendering " + utf8(rendering) + " with " + names +
                                  "; only names of " + std::to_string(kCommonBirths) +
                                  " births or more each may (popularity.tsv)");
         }
@@ -1075,7 +1044,7 @@ TEST_P(NameListTest, RenderingIsSharedOnlyByCommonSpellings) {
 TEST_P(NameListTest, MeaningStartsInAnAllowedForm) {
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        if (!StartsInAnAllowedForm(Decoded(row->fields[2])))
+        if (!startsInAnAllowedForm(decoded(row->fields[2])))
             faults.add(*row, "the meaning starts in none of the allowed forms (意为…, 可能意为…, "
                              "源自…，意为…, 含义不详，…, 词源不详，…, <root>的昵称，意为…)");
     }
@@ -1085,13 +1054,13 @@ TEST_P(NameListTest, DatedNameIsAKeptClassic) {
     // A name our users' parents bore far more often than our users do reads as
     // a parent's name to them; it stays only as a lasting classic, listed in
     // README.md under "Classics kept".
-    const enamedb::Sex sex = SexOf(list().fileName);
+    const enamedb::Sex sex = sexOf(list().fileName);
     const std::string table = list().fileName.substr(0, list().fileName.find('.'));
-    const std::set<std::string> classics = ClassicsKept(table);
+    const std::set<std::string> classics = classicsKept(table);
     Faults faults(list());
     for (const Line* row : list().wellFormedRows()) {
-        const auto now = Births().births(row->fields[0], sex);
-        const auto then = ParentsBirths().births(row->fields[0], sex);
+        const auto now = births().births(row->fields[0], sex);
+        const auto then = parentsBirths().births(row->fields[0], sex);
         if (now * kDatedRatio < then && !classics.contains(row->fields[0])) {
             faults.add(*row, "dated: " + std::to_string(now) + " births in 1985-2005 against " +
                                  std::to_string(then) +
@@ -1133,10 +1102,10 @@ TEST(MeaningForms, AreReadAsTheRulesSay) {
         {"本杰明的昵称，右手之子（本）", false, ""},
     };
     for (const Case& c : cases) {
-        const std::u32string mean = Decoded(c.mean);
-        EXPECT_EQ(StartsInAnAllowedForm(mean), c.allowed) << c.mean;
-        const auto root = SurnameFrom(mean);
-        EXPECT_EQ(root ? Utf8(*root) : std::string(), c.surnameRoot) << c.mean;
+        const std::u32string mean = decoded(c.mean);
+        EXPECT_EQ(startsInAnAllowedForm(mean), c.allowed) << c.mean;
+        const auto root = surnameFrom(mean);
+        EXPECT_EQ(root ? utf8(*root) : std::string(), c.surnameRoot) << c.mean;
     }
 }
 
@@ -1145,15 +1114,15 @@ TEST(NameListsTogether, FemaleRowHasAWomansRenderingOfItsOwn) {
     // 泰勒 for a man, a woman's rendering for a woman), never with the male
     // row's characters.
     std::map<std::string, std::u32string> male;
-    for (const Line* row : Load("enamem.tsv").wellFormedRows()) {
-        if (const auto rendering = RenderingOf(Decoded(row->fields[2])))
+    for (const Line* row : load("enamem.tsv").wellFormedRows()) {
+        if (const auto rendering = renderingOf(decoded(row->fields[2])))
             male.emplace(row->fields[0], *rendering);
     }
-    const NameList& female = Load("enamef.tsv");
+    const NameList& female = load("enamef.tsv");
     ASSERT_TRUE(female.opened && !male.empty()) << "cannot read both lists";
     Faults faults(female);
     for (const Line* row : female.wellFormedRows()) {
-        const auto rendering = RenderingOf(Decoded(row->fields[2]));
+        const auto rendering = renderingOf(decoded(row->fields[2]));
         if (const auto found = male.find(row->fields[0]);
             rendering && found != male.end() && found->second == *rendering)
             faults.add(*row, "has the rendering of the male " + row->fields[0] +

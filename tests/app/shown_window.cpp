@@ -1,0 +1,34 @@
+#include "shown_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <window_placement.h>
+
+namespace ename::test {
+
+ShownWindow::ShownWindow() {
+    form->ADOConnection1->setConnectionString(folder.description());
+    ename::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
+}
+
+bool ShownWindow::activate() {
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
+}
+
+QStringList ShownWindow::lines() const {
+    QStringList shown;
+    for (int row = 0; row < form->ListBox1->count(); ++row)
+        shown.append(form->ListBox1->item(row)->text());
+    return shown;
+}
+
+void ShownWindow::submit() {
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+} // namespace ename::test
