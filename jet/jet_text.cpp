@@ -101,6 +101,16 @@ std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* ou
 }
 
 void appendJetTextUtf8(std::span<const std::uint8_t> stored, std::string& out) {
+    // A Text value (at most 255 characters, 510 bytes) is decoded on the stack and copied once,
+    // rather than into room in out that would first be filled with zeros.
+    constexpr std::size_t kStackBytes = 1024;
+    if (2 * stored.size() <= kStackBytes) {
+        char bytes[kStackBytes];
+        Utf8Units units(bytes);
+        walkUnits(stored, units);
+        out.append(bytes, units.end());
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + 2 * stored.size());
     Utf8Units units(out.data() + start);
