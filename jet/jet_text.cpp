@@ -4,14 +4,15 @@ namespace jet {
 
 namespace {
 
-// The stored form's UTF-16 units, each handed to units.unit in order.
-template <typename Units> void walkUnits(std::span<const std::uint8_t> stored, Units& units) {
+// The stored form's UTF-16 units, each handed to units.unit in order; returns units after the
+// last. Units are taken and given back by value, so that where they write stays in a register.
+template <typename Units> Units walkUnits(std::span<const std::uint8_t> stored, Units units) {
     const std::size_t size = stored.size();
     const bool oneByteForm = size >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
     if (!oneByteForm) {
         for (std::size_t i = 0; i + 1 < size; i += 2)
             units.unit(static_cast<char16_t>(stored[i] | (stored[i + 1] << 8)));
-        return;
+        return units;
     }
     bool oneByte = true;
     for (std::size_t i = 2; i < size;) {
@@ -28,6 +29,7 @@ template <typename Units> void walkUnits(std::span<const std::uint8_t> stored, U
             break;
         }
     }
+    return units;
 }
 
 class Utf16Units {
@@ -95,9 +97,7 @@ private:
 } // namespace
 
 std::size_t decodeJetTextInto(std::span<const std::uint8_t> stored, char16_t* out) {
-    Utf16Units units(out);
-    walkUnits(stored, units);
-    return static_cast<std::size_t>(units.end() - out);
+    return static_cast<std::size_t>(walkUnits(stored, Utf16Units(out)).end() - out);
 }
 
 void appendJetTextUtf8(std::span<const std::uint8_t> stored, std::string& out) {
@@ -106,16 +106,13 @@ void appendJetTextUtf8(std::span<const std::uint8_t> stored, std::string& out) {
     constexpr std::size_t kStackBytes = 1024;
     if (2 * stored.size() <= kStackBytes) {
         char bytes[kStackBytes];
-        Utf8Units units(bytes);
-        walkUnits(stored, units);
-        out.append(bytes, units.end());
+        out.append(bytes, walkUnits(stored, Utf8Units(bytes)).end());
         return;
     }
     const std::size_t start = out.size();
     out.resize(start + 2 * stored.size());
-    Utf8Units units(out.data() + start);
-    walkUnits(stored, units);
-    out.resize(static_cast<std::size_t>(units.end() - out.data()));
+    char* const end = walkUnits(stored, Utf8Units(out.data() + start)).end();
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace jet
