@@ -6,6 +6,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ void PrintTo(const StoredTextCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// What the program's own text gives in UTF-8 for the same stored bytes.
+std::string throughProgramsText(const std::vector<std::uint8_t>& stored) {
+    QString text(static_cast<qsizetype>(stored.size()), Qt::Uninitialized);
+    text.resize(static_cast<qsizetype>(
+        jet::decodeJetTextInto(stored, reinterpret_cast<char16_t*>(text.data()))));
+    return text.toUtf8().toStdString();
+}
+
 class JetTextUtf8 : public ::testing::TestWithParam<StoredTextCase> {};
 
 TEST_P(JetTextUtf8, AppendsWhatTheProgramsTextGivesInUtf8) {
@@ -28,11 +37,31 @@ TEST_P(JetTextUtf8, AppendsWhatTheProgramsTextGivesInUtf8) {
     std::string out = "before|";
     jet::appendJetTextUtf8(c.stored, out);
     EXPECT_EQ(out, "before|" + c.utf8);
+    EXPECT_EQ(throughProgramsText(c.stored), c.utf8) << "the program's own text reads otherwise";
+}
 
-    QString text(static_cast<qsizetype>(c.stored.size()), Qt::Uninitialized);
-    text.resize(static_cast<qsizetype>(
-        jet::decodeJetTextInto(c.stored, reinterpret_cast<char16_t*>(text.data()))));
-    EXPECT_EQ(text.toUtf8().toStdString(), c.utf8) << "the program's own text reads otherwise";
+// Bytes of any kind, in either form, rich in zero bytes and surrogates, short and longer than a
+// Text value: both ways read them alike.
+TEST(JetTextUtf8Any, ReadsAsTheProgramsTextDoes) {
+    std::mt19937 random(20261219);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> stored(random() % (round % 100 == 0 ? 3000 : 40));
+        const bool surrogateRich = random() % 2;
+        for (auto& b : stored) {
+            const auto r = static_cast<std::uint32_t>(random());
+            b = !surrogateRich ? static_cast<std::uint8_t>(r)
+                : r % 4 == 0   ? 0
+                : r % 3 == 0   ? static_cast<std::uint8_t>(0xD8 + (r >> 8) % 8)
+                               : static_cast<std::uint8_t>(r >> 16);
+        }
+        if (stored.size() >= 2 && random() % 2) {
+            stored[0] = 0xFF;
+            stored[1] = 0xFE;
+        }
+        std::string out;
+        jet::appendJetTextUtf8(stored, out);
+        ASSERT_EQ(out, throughProgramsText(stored)) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
