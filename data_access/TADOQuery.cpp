@@ -94,4 +94,13 @@ QString TADOQuery::FieldTextAt(int index) const {
     return result_->rows->value(row_, static_cast<std::size_t>(index));
 }
 
+void TADOQuery::AppendFieldUtf8At(int index, std::string& out) const {
+    requireActive();
+    if (!result_->hasRow(row_))
+        return;
+    if (index < 0 || index >= result_->fieldNames.size())
+        throw std::out_of_range("no column of that index");
+    result_->rows->appendUtf8(row_, static_cast<std::size_t>(index), out);
+}
+
 } // namespace ename

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace ename {
 
@@ -64,6 +65,9 @@ public:
     // The result's column names as stored, and the current row's value of column i.
     QStringList FieldNames() const;
     QString FieldTextAt(int index) const;
+    // The same text appended to out as UTF-8, decoded straight from its stored bytes where it
+    // can be: for a reader that writes every value out.
+    void AppendFieldUtf8At(int index, std::string& out) const;
 
     std::function<void(const QString& name)> OnDestroy;
 

@@ -4,9 +4,11 @@
 // table from the moment the query opens. A NULL value reads as the empty text, which is how the
 // program reads it.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ename {
@@ -19,6 +21,12 @@ public:
     virtual bool hasRow(std::size_t row) = 0;
     // The value of a row that hasRow found.
     virtual QString value(std::size_t row, std::size_t column) = 0;
+    // The same value appended to out as UTF-8, for a reader that writes it out as it reads; rows
+    // that know their stored bytes decode them straight to it.
+    virtual void appendUtf8(std::size_t row, std::size_t column, std::string& out) {
+        const QByteArray utf8 = value(row, column).toUtf8();
+        out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
 };
 
 // Values held as their texts.

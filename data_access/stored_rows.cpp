@@ -1,8 +1,12 @@
 #include "stored_rows.h"
 
+#include "jet_text.h"
 #include "little_endian.h"
 #include "provider_errors.h"
 #include "stored_text.h"
+
+#include <charconv>
+#include <iterator>
 
 namespace ename {
 
@@ -42,32 +46,43 @@ bool StoredRows::hasRow(std::size_t row) {
     while (rows_.size() <= row) {
         const auto next = locator_.next();
         if (!next) {
-            if (locator_.damage())
+            if (locator_.damage()) {
+                lastFoundCracked_ = false;
                 failDamagedFile(path_);
+            }
             return false;
         }
         rows_.push_back(*next);
+        // The locator cracked it to find it.
+        lastFoundCracked_ = true;
     }
     return true;
 }
 
-QString StoredRows::value(std::size_t row, std::size_t column) {
-    const jet::StoredRow& stored = rows_[row];
-    const auto page = pages_.page(stored.page);
+const jet::FieldPlace& StoredRows::fieldPlace(std::size_t row, std::size_t column) {
+    // A walk reads the row it has just found, whose fields the locator holds.
+    if (lastFoundCracked_ && row + 1 == rows_.size())
+        return locator_.fields().fields[column];
     // The row was cracked when it was found, and could be read; its bytes have not changed
     // since.
     if (crackedRow_ != row) {
-        (void)jet::crackRow(page, stored.extent(), columns_, hasVariableColumns_, cracked_);
+        const jet::StoredRow& stored = rows_[row];
+        (void)jet::crackRow(pages_.page(stored.page), stored.extent(), columns_,
+                            hasVariableColumns_, cracked_);
         crackedRow_ = row;
     }
-    const jet::FieldPlace& field = cracked_.fields[column];
+    return cracked_.fields[column];
+}
+
+QString StoredRows::value(std::size_t row, std::size_t column) {
+    const jet::FieldPlace& field = fieldPlace(row, column);
     const ColumnType type = typeOf(columns_[column].type);
     // The reader gives a Yes/No value from its null-mask bit: "1" when set.
     if (type == ColumnType::Boolean)
         return field.null ? QStringLiteral("0") : QStringLiteral("1");
     if (field.null || field.size == 0)
         return {};
-    const auto bytes = page.subspan(field.start, field.size);
+    const auto bytes = pages_.page(rows_[row].page).subspan(field.start, field.size);
     switch (type) {
     case ColumnType::Byte:
         return QString::number(bytes[0]);
@@ -82,6 +97,43 @@ QString StoredRows::value(std::size_t row, std::size_t column) {
         return storedMemo(pages_, bytes, path_);
     default:
         return {};
+    }
+}
+
+// The bytes value() gives in UTF-8, the numbers written as QString::number writes them.
+void StoredRows::appendUtf8(std::size_t row, std::size_t column, std::string& out) {
+    const jet::FieldPlace& field = fieldPlace(row, column);
+    const ColumnType type = typeOf(columns_[column].type);
+    if (type == ColumnType::Boolean) {
+        out.push_back(field.null ? '0' : '1');
+        return;
+    }
+    if (field.null || field.size == 0)
+        return;
+    const auto bytes = pages_.page(rows_[row].page).subspan(field.start, field.size);
+    const auto number = [&out](auto n) {
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+        out.append(digits, end);
+    };
+    switch (type) {
+    case ColumnType::Byte:
+        number(static_cast<unsigned>(bytes[0]));
+        return;
+    case ColumnType::Integer:
+        number(static_cast<std::int16_t>(jet::readU16(bytes, 0)));
+        return;
+    case ColumnType::Long:
+        number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
+        return;
+    case ColumnType::Text:
+        jet::appendJetTextUtf8(bytes, out);
+        return;
+    case ColumnType::Memo:
+        appendStoredMemoUtf8(pages_, bytes, path_, out);
+        return;
+    default:
+        return;
     }
 }
 

@@ -30,8 +30,12 @@ public:
 
     bool hasRow(std::size_t row) override;
     QString value(std::size_t row, std::size_t column) override;
+    void appendUtf8(std::size_t row, std::size_t column, std::string& out) override;
 
 private:
+    // The place of a found row's value in its page, the row cracked once for all its values.
+    const jet::FieldPlace& fieldPlace(std::size_t row, std::size_t column);
+
     std::shared_ptr<const std::vector<std::uint8_t>> file_;
     jet::PageSource pages_; // decodes pages of a file with a page key once each
     std::vector<std::uint8_t> map_;
@@ -43,6 +47,7 @@ private:
     // The fields of the row last read, since a row's values are read one after another.
     std::size_t crackedRow_ = SIZE_MAX;
     jet::CrackedRow cracked_;
+    bool lastFoundCracked_ = false; // the locator still holds the fields of rows_.back()
 };
 
 } // namespace ename

@@ -14,12 +14,26 @@ QString storedText(std::span<const std::uint8_t> stored) {
     return text;
 }
 
-QString storedMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
-                   const QString& path) {
-    const auto data = jet::readLongValue(pages, stored);
+namespace {
+
+std::vector<std::uint8_t> wholeMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
+                                    const QString& path) {
+    auto data = jet::readLongValue(pages, stored);
     if (!data)
         failDamagedFile(path);
-    return storedText(*data);
+    return std::move(*data);
+}
+
+} // namespace
+
+QString storedMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
+                   const QString& path) {
+    return storedText(wholeMemo(pages, stored, path));
+}
+
+void appendStoredMemoUtf8(jet::PageSource& pages, std::span<const std::uint8_t> stored,
+                          const QString& path, std::string& out) {
+    jet::appendJetTextUtf8(wholeMemo(pages, stored, path), out);
 }
 
 } // namespace ename

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace ename {
 
@@ -17,5 +18,8 @@ QString storedText(std::span<const std::uint8_t> stored);
 // path when it cannot be read whole.
 QString storedMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
                    const QString& path);
+// The same Memo value appended to out as UTF-8.
+void appendStoredMemoUtf8(jet::PageSource& pages, std::span<const std::uint8_t> stored,
+                          const QString& path, std::string& out);
 
 } // namespace ename

@@ -3,6 +3,7 @@
 #include "database_session.h"
 #include "jet_object_name.h"
 #include "name_picker.h"
+#include "standard_output.h"
 #include "string_line_list.h"
 #include "tsv.h"
 
@@ -28,26 +29,34 @@ int runTables(const CommandLine& commandLine, std::ostream& out) {
     return 0;
 }
 
-int runDump(const CommandLine& commandLine, std::ostream& out) {
+int runDump(const CommandLine& commandLine, StandardOutput& out) {
     const std::string& file = requireFile(commandLine, 2);
     const QString statement = selectAllFrom(QString::fromStdString(commandLine.positional[1]));
     DatabaseSession session(file, commandLine);
     session.query.SQL().Add(statement);
     session.query.Open();
     const QStringList names = session.query.FieldNames();
-    const auto printRow = [&](auto valueAt) {
-        for (qsizetype c = 0; c < names.size(); ++c) {
+    const int columns = static_cast<int>(names.size());
+    // Each value is decoded into the output's own bytes and escaped where it lies.
+    std::string& bytes = out.pending();
+    const auto printRow = [&](auto appendValue) {
+        for (int c = 0; c < columns; ++c) {
             if (c)
-                out.put('\t');
-            const QByteArray utf8 = valueAt(static_cast<int>(c)).toUtf8();
-            writeTsvField(out, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+                bytes.push_back('\t');
+            const std::size_t start = bytes.size();
+            appendValue(c);
+            escapeTsvFieldFrom(bytes, start);
         }
-        out << '\n';
+        bytes.push_back('\n');
+        out.writeIfFull();
     };
-    printRow([&](int c) { return names[c]; });
+    printRow([&](int c) {
+        const QByteArray utf8 = names[c].toUtf8();
+        bytes.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    });
     if (!session.query.Eof()) {
         do
-            printRow([&](int c) { return session.query.FieldTextAt(c); });
+            printRow([&](int c) { session.query.AppendFieldUtf8At(c, bytes); });
         while (session.query.MoveBy(1) == 1);
     }
     session.query.Close();

@@ -8,11 +8,9 @@
 
 namespace enamedb {
 
-StandardOutput::Buffer::Buffer() {
-    setp(bytes_.data(), bytes_.data() + bytes_.size());
-}
+namespace {
 
-void StandardOutput::Buffer::writeAll(const char* data, std::size_t size) {
+void writeAll(const char* data, std::size_t size) {
     while (size > 0) {
         const auto n = ::write(STDOUT_FILENO, data, size);
         if (n < 0 && errno == EINTR)
@@ -24,36 +22,34 @@ void StandardOutput::Buffer::writeAll(const char* data, std::size_t size) {
     }
 }
 
+} // namespace
+
+StandardOutput::Buffer::Buffer() {
+    bytes.reserve(2 * kWriteSize);
+}
+
 void StandardOutput::Buffer::flushAll() {
-    const auto used = static_cast<std::size_t>(pptr() - pbase());
-    // Emptied first, so that a failed write is not tried again on the way out.
-    setp(bytes_.data(), bytes_.data() + bytes_.size());
-    writeAll(bytes_.data(), used);
+    // Emptied even when the write fails, so that a failed write is not tried again on the way
+    // out.
+    struct Emptied {
+        std::string& bytes;
+        ~Emptied() { bytes.clear(); }
+    } emptied{bytes};
+    writeAll(bytes.data(), bytes.size());
 }
 
 StandardOutput::Buffer::int_type StandardOutput::Buffer::overflow(int_type c) {
-    flushAll();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+        bytes.push_back(traits_type::to_char_type(c));
+    if (bytes.size() >= kWriteSize)
+        flushAll();
     return traits_type::not_eof(c);
 }
 
 std::streamsize StandardOutput::Buffer::xsputn(const char* data, std::streamsize size) {
-    const auto wanted = static_cast<std::size_t>(size);
-    if (wanted <= static_cast<std::size_t>(epptr() - pptr())) {
-        std::memcpy(pptr(), data, wanted);
-        pbump(static_cast<int>(wanted));
-        return size;
-    }
-    flushAll();
-    if (wanted < bytes_.size()) {
-        std::memcpy(pptr(), data, wanted);
-        pbump(static_cast<int>(wanted));
-    } else {
-        writeAll(data, wanted);
-    }
+    bytes.append(data, static_cast<std::size_t>(size));
+    if (bytes.size() >= kWriteSize)
+        flushAll();
     return size;
 }
 

@@ -5,6 +5,7 @@
 #include "unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -144,7 +145,7 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
 namespace {
 
 // The escape of a character that needs one, or nullptr.
-const char* escapeOf(char c) {
+constexpr const char* escapeOf(char c) {
     switch (c) {
     case '\t':
         return "\\t";
@@ -176,6 +177,34 @@ void writeTsvField(std::ostream& out, std::string_view value) {
         }
     }
     out.write(value.data() + runStart, static_cast<std::streamsize>(value.size() - runStart));
+}
+
+void escapeTsvFieldFrom(std::string& out, std::size_t start) {
+    // Looked up by byte, since nearly every value has nothing to escape and is only looked over.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        for (std::size_t b = 0; b < escaped.size(); ++b)
+            escaped[b] = escapeOf(static_cast<char>(b)) != nullptr;
+        return escaped;
+    }();
+    std::size_t escapes = 0;
+    for (std::size_t i = start; i < out.size(); ++i)
+        escapes += kEscaped[static_cast<unsigned char>(out[i])];
+    if (escapes == 0)
+        return;
+    // Moved up from the end, each escape taking the one byte more it needs.
+    std::size_t from = out.size();
+    out.resize(out.size() + escapes);
+    std::size_t to = out.size();
+    while (from > start) {
+        const char c = out[--from];
+        if (const char* escape = escapeOf(c)) {
+            out[--to] = escape[1];
+            out[--to] = escape[0];
+        } else {
+            out[--to] = c;
+        }
+    }
 }
 
 std::size_t columnIndex(const TsvFile& tsv, const std::string& name,

@@ -37,6 +37,8 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName);
 std::string escapeTsvField(std::string_view value);
 // The same, written to out as it goes.
 void writeTsvField(std::ostream& out, std::string_view value);
+// The same in place: escapes the bytes of out from start on, a value appended there.
+void escapeTsvFieldFrom(std::string& out, std::size_t start);
 
 // The index of the header's column of that name; throws TsvError naming the source when there
 // is none.

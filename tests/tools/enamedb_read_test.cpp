@@ -56,6 +56,51 @@ TEST_F(EnamedbRead, DumpGivesBackWhatBuildTook) {
     EXPECT_EQ(tables.out, "Names\n");
 }
 
+// The values dump decodes itself, each as build took it: Text in either stored form, characters
+// beyond U+FFFF, Memo values in their row and on long-value pages of their own, the escapes.
+TEST_F(EnamedbRead, DumpGivesBackEveryStoredFormBuildTook) {
+    std::string longMemo;
+    for (int i = 0; i < 3000; ++i)
+        longMemo += i % 7 ? "崇" : "a\\tb😀\\\\";
+    const std::vector<std::string> rows{
+        "Zoë\t希伯来语\tshort\t2147483647\t1",
+        "😀x\tplain\\nnext\t" + longMemo + "\t-2147483648\t0",
+        "\t\t" + std::string(9000, 'm') + "\t0\t1",
+        "ÿ\\\\\t\\t\t\t\t0",
+    };
+    std::string tsv = "name\tlanguage\tmean:memo\tn:long\tok:yesno\n";
+    std::string expected = "name\tlanguage\tmean\tn\tok\n";
+    for (const auto& row : rows) {
+        tsv += row + "\n";
+        expected += row + "\n";
+    }
+    std::ofstream(dir / "in.tsv", std::ios::binary) << tsv;
+    const auto file = dir / "db.dat";
+    ASSERT_EQ(run({"build", file.string(), "names=" + (dir / "in.tsv").string()}).exitCode, 0);
+    const auto dump = run({"dump", file.string(), "names"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, expected);
+}
+
+// A stored surrogate without its pair is written as the program's text writes it in UTF-8.
+TEST_F(EnamedbRead, DumpWritesAnUnpairedSurrogateAsTheProgramsText) {
+    std::ofstream(dir / "in.tsv", std::ios::binary) << "name\tmean:memo\n孤中孤\t寡中寡\n";
+    const auto file = dir / "db.dat";
+    ASSERT_EQ(run({"build", file.string(), "names=" + (dir / "in.tsv").string()}).exitCode, 0);
+    std::string bytes = ename::test::readText(file);
+    // 中 between 孤 and between 寡, as UTF-16LE in either stored form.
+    for (const std::string stored : {"\x64\x5B\x2D\x4E\x64\x5B", "\xE1\x5B\x2D\x4E\xE1\x5B"}) {
+        const auto at = bytes.find(stored);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 2] = '\x3D';
+        bytes[at + 3] = '\xD8';
+    }
+    ename::test::writeText(file, bytes);
+    const auto dump = run({"dump", file.string(), "names"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, "name\tmean\n孤?孤\t寡?寡\n");
+}
+
 // Other programs store names our writer refuses: such a file is made here by writing
 // placeholders and putting the characters into the stored bytes.
 TEST_F(EnamedbRead, TablesPrintsEveryNameOnItsOwnLine) {
