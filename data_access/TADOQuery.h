@@ -45,7 +45,6 @@ public:
     bool ParamCheck() const { return true; }
 
     bool Active() const { return result_.has_value(); }
-    void setActive(bool on);
     // Connects if needed, runs the command and stands on the first row (or on none).
     // Throws EOleException; a failed open leaves the query inactive.
     void Open();
