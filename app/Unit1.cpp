@@ -44,8 +44,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
-    ComboBox1->appendItem(QStringLiteral("男"));
-    ComboBox1->appendItem(QStringLiteral("女"));
+    for (const QString& gender : ename::pickedGenders())
+        ComboBox1->appendItem(gender);
     // Without a path of its own file the program has no folder: the description then names
     // the database by a relative path, which the provider refuses as an invalid path rather
     // than look for it in the working folder.

@@ -42,18 +42,17 @@ endfunction()
 if(NOT DEFINED CACHE{ENAME_DATABASE_PASSWORD} OR "$CACHE{ENAME_DATABASE_PASSWORD}" STREQUAL "")
     _ename_random_password(_ename_generated_password)
     set(ENAME_DATABASE_PASSWORD "${_ename_generated_password}" CACHE STRING
-        "Password of the bundled name database (1 to 20 characters)" FORCE)
+        "Password of the bundled name database (1 to 20 characters, each up to U+FFFF)" FORCE)
     unset(_ename_generated_password)
 endif()
 mark_as_advanced(ENAME_DATABASE_PASSWORD)
 
-string(LENGTH "${ENAME_DATABASE_PASSWORD}" _ename_password_length)
-if(_ename_password_length LESS 1 OR _ename_password_length GREATER 20)
-    message(FATAL_ERROR "ENAME_DATABASE_PASSWORD must be 1 to 20 characters long")
-endif()
+# How long it may be and which characters it may hold is the format library's password rule
+# (jet/password_rule.h), not counted again here: enamedb applies it to this setting when the build
+# makes the bundled database, so a setting the rule refuses stops the build with its reason.
+#
 # The generated source holds it as a C++ string literal; refuse what would need escaping there
 # rather than escape it and risk a different value than the one the deployer gave.
 if(ENAME_DATABASE_PASSWORD MATCHES "[\"\\\\\t\n\r]")
     message(FATAL_ERROR "ENAME_DATABASE_PASSWORD must not hold quotes, backslashes, tabs or line breaks")
 endif()
-unset(_ename_password_length)

@@ -2,10 +2,15 @@
 
 #include "jet_provider.h"
 #include "libmdb.h"
+#include "select_statement.h"
 
 namespace ename {
 
-TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(&LibMdb::instance()) {}
+TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(&LibMdb::instance()) {
+    // Made with the window, used at its first click: what a statement costs only once is
+    // paid here, with the loading of the library.
+    prepareSelectStatements();
+}
 
 TADOConnection::~TADOConnection() {
     Close();

@@ -36,13 +36,9 @@ public:
     // Takes effect at the next connect.
     void setConnectionString(const QString& description) { connectionString_ = description; }
     bool KeepConnection() const { return keepConnection_; }
-    void setKeepConnection(bool on) { keepConnection_ = on; }
     int ConnectionTimeout() const { return connectionTimeout_; }
-    void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
     TConnectMode Mode() const { return mode_; }
-    void setMode(TConnectMode mode) { mode_ = mode; }
     TCursorLocation CursorLocation() const { return cursorLocation_; }
-    void setCursorLocation(TCursorLocation location) { cursorLocation_ = location; }
 
     bool Connected() const { return database_ != nullptr; }
     void setConnected(bool on);

@@ -23,13 +23,6 @@ void TADOQuery::setConnection(TADOConnection* connection) {
     connection_ = connection;
 }
 
-void TADOQuery::setActive(bool on) {
-    if (on)
-        Open();
-    else
-        Close();
-}
-
 void TADOQuery::Open() {
     if (Active())
         return;

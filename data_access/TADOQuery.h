@@ -15,7 +15,6 @@ namespace ename {
 
 class TADOConnection;
 
-enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc };
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 enum TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
 
@@ -36,17 +35,12 @@ public:
     // The lines of SQL, each followed by CR LF.
     const QString& CommandText() const { return commandText_; }
 
-    TCommandType CommandType() const { return cmdText; }
     TCursorType CursorType() const { return ctKeyset; }
     TLockType LockType() const { return ltOptimistic; }
-    int CacheSize() const { return 1; }
     int MaxRecords() const { return 0; }
     int CommandTimeout() const { return commandTimeout_; }
-    void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
-    bool ParamCheck() const { return true; }
 
     bool Active() const { return result_.has_value(); }
-    void setActive(bool on);
     // Connects if needed, runs the command and stands on the first row (or on none).
     // Throws EOleException; a failed open leaves the query inactive.
     void Open();

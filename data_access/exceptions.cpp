@@ -6,8 +6,8 @@ Exception::Exception(QString message)
     : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
 EOleException::EOleException(QString description, std::int32_t errorCode, QString source)
-    : Exception(messageFor(description, errorCode)), errorCode_(errorCode),
-      source_(std::move(source)), description_(std::move(description)) {}
+    : Exception(messageFor(description, errorCode)), source_(std::move(source)),
+      description_(std::move(description)) {}
 
 QString EOleException::messageFor(const QString& description, std::int32_t errorCode) {
     qsizetype end = description.size();

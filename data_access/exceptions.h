@@ -25,7 +25,6 @@ private:
 class EOleException : public Exception {
 public:
     EOleException(QString description, std::int32_t errorCode, QString source);
-    std::int32_t errorCode() const { return errorCode_; }
     const QString& source() const { return source_; }
     const QString& description() const { return description_; }
 
@@ -34,7 +33,6 @@ public:
     static QString messageFor(const QString& description, std::int32_t errorCode);
 
 private:
-    std::int32_t errorCode_;
     QString source_;
     QString description_;
 };

@@ -7,6 +7,9 @@
 
 namespace ename {
 
+// Compiles what tableOfSelectAll matches with, so that a program can pay for it at its start.
+void prepareSelectStatements();
+
 // The table the statement reads; throws EOleException for any other statement.
 QString tableOfSelectAll(const QString& commandText);
 

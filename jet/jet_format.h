@@ -39,7 +39,6 @@ inline constexpr std::size_t kHeaderPasswordLengthJet3 = 20;
 inline constexpr std::size_t kHeaderSortOrderOffset = 0x6E;
 inline constexpr std::size_t kHeaderCreationDateOffset = 0x72;
 inline constexpr std::uint32_t kHeaderMaskKey = 0x6B39DAC7;
-inline constexpr std::size_t kMaxPasswordUnits = 20;
 
 // Data pages.
 inline constexpr std::size_t kDataFreeSpaceOffset = 2;

@@ -1,6 +1,7 @@
 #include "jet_header.h"
 
 #include "little_endian.h"
+#include "password_rule.h"
 #include "rc4.h"
 
 #include <algorithm>
@@ -117,10 +118,7 @@ HeaderInfo decodeHeader(std::span<const std::uint8_t> fileStart) {
 }
 
 std::array<std::uint8_t, kPageSize> encodeHeader(const HeaderSettings& settings) {
-    if (settings.password.size() > kMaxPasswordUnits)
-        throw std::invalid_argument("database password longer than 20 characters");
-    if (settings.password.find(u'\0') != std::u16string::npos)
-        throw std::invalid_argument("database password holds U+0000");
+    checkPassword(settings.password);
 
     std::array<std::uint8_t, kPageSize> page{};
     std::copy(kPageZeroStart.begin(), kPageZeroStart.end(), page.begin());

@@ -34,8 +34,7 @@ struct HeaderSettings {
     std::uint16_t codePage = 1252;
 };
 
-// Page 0 of a Jet 4 file. Throws std::invalid_argument for a password over 20 UTF-16 units
-// or one that holds U+0000, which the format cannot tell from its end.
+// Page 0 of a Jet 4 file. Throws PasswordError for a password the password rule refuses.
 std::array<std::uint8_t, kPageSize> encodeHeader(const HeaderSettings& settings);
 
 } // namespace jet

@@ -6,6 +6,7 @@
 #include "jet_row_encoder.h"
 #include "jet_table_definition.h"
 #include "little_endian.h"
+#include "password_rule.h"
 #include "rc4.h"
 #include "replacing_file.h"
 #include "unicode.h"
@@ -90,17 +91,6 @@ struct PlacedTable {
 void appendPages(std::vector<Page>& file, std::vector<Page> pages) {
     file.insert(file.end(), std::make_move_iterator(pages.begin()),
                 std::make_move_iterator(pages.end()));
-}
-
-std::u16string checkedPassword(const std::string& utf8) {
-    const auto password = utf8ToUtf16(utf8);
-    if (!password)
-        throw JetWriteError("database password is not valid UTF-8");
-    if (password->size() > kMaxPasswordUnits)
-        throw JetWriteError("database password longer than 20 characters");
-    if (password->find(u'\0') != std::u16string::npos)
-        throw JetWriteError("database password holds a NUL character");
-    return *password;
 }
 
 void checkTableNames(const std::vector<Table>& tables) {

@@ -34,7 +34,7 @@ struct Table {
 };
 
 struct WriteSettings {
-    std::string password;    // UTF-8; empty for none
+    std::string password;    // UTF-8; empty for none (see password_rule.h)
     std::uint32_t dbKey = 0; // nonzero: every page after the header is RC4-encoded
     double creationDate = 0; // OLE date; also seeds the password mask
 };
@@ -54,6 +54,7 @@ public:
     using JetWriteError::JetWriteError;
 };
 
+// Throws PasswordError for a password the password rule refuses, JetWriteError for the rest.
 std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
                                         const WriteSettings& settings);
 

@@ -38,7 +38,6 @@ public:
     // For whoever must remove the file where this object cannot, as a signal handler.
     const std::string& temporaryPath() const { return temporary_; }
     // The file that commit replaces: the destination, or the end of its chain of links.
-    const std::filesystem::path& replacedPath() const { return replaced_; }
 
     void write(std::span<const std::uint8_t> bytes);
 

@@ -14,9 +14,6 @@ namespace jet {
 // values above U+10FFFF included).
 std::optional<std::u16string> utf8ToUtf16(std::string_view utf8);
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, since stored names may hold one.
-std::string utf16ToUtf8(std::u16string_view utf16);
-
 bool isValidUtf8(std::string_view utf8);
 
 // Letters A-Z to a-z and nothing else: how names are compared without regard to case in the

@@ -5,7 +5,9 @@
 namespace ename {
 
 QString tableForGender(const QString& genderText) {
-    return genderText == QStringLiteral("女") ? QStringLiteral("enamef") : QStringLiteral("enamem");
+    // The second picked gender, 女, is the female one.
+    return genderText == pickedGenders().at(1) ? QStringLiteral("enamef")
+                                               : QStringLiteral("enamem");
 }
 
 QString statementForGender(const QString& genderText) {

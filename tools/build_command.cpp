@@ -2,6 +2,7 @@
 
 #include "jet_writer.h"
 #include "output_file.h"
+#include "password_rule.h"
 #include "password_source.h"
 #include "quoted_input.h"
 #include "table_from_tsv.h"
@@ -50,7 +51,7 @@ int runBuild(const CommandLine& commandLine) {
     settings.password = readPassword(commandLine.option("password-file"));
     if (settings.password.empty())
         throw PasswordSourceError("the password is empty; a database needs one of 1 to " +
-                                  std::to_string(kMaxPasswordChars) + " characters");
+                                  std::to_string(jet::kMaxPasswordCharacters) + " characters");
 
     // The output is opened first, so that an output that is not ours or a folder we cannot write
     // to is told before the inputs are read and encoded.

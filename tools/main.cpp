@@ -4,7 +4,6 @@
 #include "build_command.h"
 #include "check_command.h"
 #include "command_line.h"
-#include "exceptions.h"
 #include "quoted_input.h"
 #include "read_commands.h"
 #include "standard_descriptors.h"
@@ -66,9 +65,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const std::bad_alloc&) {
         std::cerr << "enamedb: out of memory\n";
-        return kExitError;
-    } catch (const ename::Exception& error) {
-        std::cerr << "enamedb: " << error.what() << "\n";
         return kExitError;
     } catch (const std::exception& error) {
         std::cerr << "enamedb: " << error.what() << "\n";

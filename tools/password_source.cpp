@@ -2,7 +2,7 @@
 
 #include "database_password.h"
 #include "file_descriptor.h"
-#include "unicode.h"
+#include "password_rule.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,19 +69,14 @@ std::string firstLine(std::string text) {
 } // namespace
 
 std::string readPassword(const std::optional<std::string>& passwordFile) {
-    if (!passwordFile)
-        return std::string(ename::buildDatabasePassword());
-    const std::string password = firstLine(
-        *passwordFile == "-" ? readFirstLine(STDIN_FILENO, "the password from standard input")
-                             : readPasswordFile(*passwordFile));
-    // Counted as the format counts it, in UTF-16 units: a character beyond U+FFFF counts two.
-    const auto units = jet::utf8ToUtf16(password);
-    if (!units)
-        throw PasswordSourceError("the password is not valid UTF-8");
-    if (units->size() > kMaxPasswordChars)
-        throw PasswordSourceError("the password is longer than " +
-                                  std::to_string(kMaxPasswordChars) +
-                                  " characters, counted in UTF-16 units as the format counts them");
+    // The build's own setting is held to the same rule: the build makes the bundled database
+    // through here, so a setting the rule refuses stops the build instead of slipping by.
+    std::string password =
+        !passwordFile ? std::string(ename::buildDatabasePassword())
+        : *passwordFile == "-"
+            ? firstLine(readFirstLine(STDIN_FILENO, "the password from standard input"))
+            : firstLine(readPasswordFile(*passwordFile));
+    jet::checkedPassword(password);
     return password;
 }
 

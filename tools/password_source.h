@@ -18,16 +18,13 @@ public:
 
 // More than any password line needs; a bound, so that /dev/zero on standard input ends.
 inline constexpr std::size_t kMaxPasswordFileBytes = 4096;
-// Jet 4.0 keeps at most 20 UTF-16 units; a longer password can never open a database.
-inline constexpr std::size_t kMaxPasswordChars = 20;
 
 // passwordFile: a path to a regular file, "-" for standard input, or nullopt for the build's
 // setting. The password is the first line, read up to its line break and no further, without a
 // leading UTF-8 byte order mark and without the line break (LF or CR LF); it may be empty, which
 // opens a database without a password. Throws PasswordSourceError for a file that is not a
-// regular file or cannot be opened or read, a first line of more than kMaxPasswordFileBytes, or
-// a password that is not UTF-8 or longer than kMaxPasswordChars UTF-16 units (a character
-// beyond U+FFFF counts two).
+// regular file or cannot be opened or read or a first line of more than kMaxPasswordFileBytes,
+// and jet::PasswordError for a password the password rule refuses.
 std::string readPassword(const std::optional<std::string>& passwordFile);
 
 } // namespace enamedb

@@ -4,6 +4,7 @@
 #include "jet_header.h"
 #include "jet_page_source.h"
 #include "jet_writer.h"
+#include "password_rule.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "unicode.h"
@@ -187,11 +188,13 @@ TEST(Writer, RefusesWhatTheFormatCannotHold) {
          {{"T", {{"c", ColumnType::Text}}, {}}, {"t", {{"c", ColumnType::Text}}, {}}},
          ""},
         {"a table named like the catalog", {{"msysobjects", {{"c", ColumnType::Text}}, {}}}, ""},
-        {"password of 21 characters", table({{"c", ColumnType::Text}}, {std::string("x")}),
-         std::string(21, 'p')},
     };
     for (const auto& c : cases)
         EXPECT_THROW(writeDatabase(c.tables, {c.password, 0, 1.0}), JetWriteError) << c.what;
+    // The password has a rule of its own, shared with the header codec and enamedb.
+    EXPECT_THROW(writeDatabase(table({{"c", ColumnType::Text}}, {std::string("x")}),
+                               {std::string(21, 'p'), 0, 1.0}),
+                 PasswordError);
 }
 
 // enamedb reads a table as "select * from [NAME];" and prints one name a line; a name that

@@ -266,11 +266,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPassword{"21_characters", Given::File,
                         "密码密码密码密码密码密码密码密码密码密码密\n", "longer than 20 characters",
                         true},
-        // 11 characters beyond U+FFFF, 22 UTF-16 units: the format counts units.
+        // 11 characters beyond U+FFFF, 22 UTF-16 units: the header holds only characters that
+        // are one unit each.
         RefusedPassword{"22_utf16_units", Given::File,
                         "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
                         "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\n",
-                        "longer than 20 characters", true},
+                        "beyond U+FFFF", true},
+        RefusedPassword{"one_character_beyond_the_plane", Given::File, "pw\U0001F600\n",
+                        "beyond U+FFFF", true},
         RefusedPassword{"invalid_utf8", Given::File, "pw\xFF\n", "not valid UTF-8", true}),
     [](const auto& testParam) { return std::string(testParam.param.what); });
 
