@@ -1,6 +1,5 @@
 #include "database_file.h"
 
-#include "file_descriptor.h"
 #include "jet_format.h"
 
 #include <QFile>
@@ -65,36 +64,34 @@ void readExactly(int fd, std::span<std::uint8_t> into, std::uint64_t offset) {
 DatabaseFileError::DatabaseFileError(DatabaseFileProblem problem)
     : std::runtime_error("database file problem"), problem_(problem) {}
 
-std::vector<std::uint8_t>
-readDatabaseFile(const QString& path,
-                 const std::function<void(std::span<const std::uint8_t>)>& acceptStart) {
+DatabaseFile::DatabaseFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0'))
         fail(DatabaseFileProblem::NotFound);
-    const jet::FileDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
+    file_ =
+        jet::FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file_.get() < 0) {
         const int error = errno;
         if (error == ENOENT && !folderOfMissingFileExists(name))
             fail(DatabaseFileProblem::InvalidPath);
         fail(openProblem(error));
     }
     struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
+    if (::fstat(file_.get(), &status) != 0)
         fail(DatabaseFileProblem::Unreadable);
     if (!S_ISREG(status.st_mode) || status.st_size < 0 ||
         static_cast<std::uint64_t>(status.st_size) > jet::kMaxFileSize)
         fail(DatabaseFileProblem::NotADatabase);
 
-    const auto size = static_cast<std::size_t>(status.st_size);
-    const std::size_t startSize = std::min(size, jet::kPageSize);
-    std::vector<std::uint8_t> start(startSize);
-    readExactly(file.get(), start, 0);
-    acceptStart(start);
+    size_ = static_cast<std::size_t>(status.st_size);
+    start_.resize(std::min(size_, jet::kPageSize));
+    readExactly(file_.get(), start_, 0);
+}
 
-    std::vector<std::uint8_t> bytes(size);
-    std::copy(start.begin(), start.end(), bytes.begin());
-    readExactly(file.get(), std::span(bytes).subspan(startSize), startSize);
+jet::FileBytes DatabaseFile::readAll() const {
+    jet::FileBytes bytes(size_);
+    std::copy(start_.begin(), start_.end(), bytes.bytes().begin());
+    readExactly(file_.get(), bytes.bytes().subspan(start_.size()), start_.size());
     return bytes;
 }
 

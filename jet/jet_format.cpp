@@ -10,6 +10,7 @@ std::size_t fixedSize(ColumnType type) {
         return 2;
     case ColumnType::Long:
     case ColumnType::Single:
+    case ColumnType::Complex:
         return 4;
     case ColumnType::Currency:
     case ColumnType::Double:

@@ -47,6 +47,9 @@ inline constexpr std::size_t kDataOwnerOffset = 4;
 inline constexpr std::size_t kDataRowCountOffset = 12;
 inline constexpr std::size_t kDataRowTableOffset = 14;
 inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
+// The engine's names for the two flag bits of a row-offset entry (it deletes a row by setting
+// both). libmdb's own variables call them the other way round; what counts is that it skips
+// every row whose entry has 0x4000, as our row locator does.
 inline constexpr std::uint16_t kRowFlagDeleted = 0x8000;
 inline constexpr std::uint16_t kRowFlagOverflow = 0x4000;
 // The row byte of a page/row pointer is 8 bits wide.
@@ -126,6 +129,7 @@ enum class ColumnType : std::uint8_t {
     Memo = 0x0C,
     Guid = 0x0F,
     Numeric = 0x10,
+    Complex = 0x12, // of later formats: a 32-bit key, which libmdb reads as a Long Integer
 };
 
 // Bytes a fixed-length column takes in a row's fixed area; 0 for variable columns and for

@@ -10,15 +10,20 @@ namespace jet {
 
 void decodePagesInPlace(std::span<std::uint8_t> file) {
     const auto header = decodeHeader(file);
-    if (header.format != FileFormat::Jet4 || header.dbKey == 0)
+    if (header.format == FileFormat::Jet4)
+        decodePagesInPlace(file, header.dbKey);
+}
+
+void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey) {
+    if (dbKey == 0 || file.size() < kHeaderDbKeyOffset + 4)
         return;
     for (std::uint32_t number = kHeaderPage + 1;
          std::size_t{number} * kPageSize + kPageSize <= file.size(); ++number)
-        rc4Apply(header.dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
+        rc4Apply(dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
     // The header's masking is a stream of bytes laid over the fields: laying the key's own bytes
     // over the stored ones leaves a key of 0 under the mask.
     for (std::size_t i = 0; i < 4; ++i)
-        file[kHeaderDbKeyOffset + i] ^= static_cast<std::uint8_t>(header.dbKey >> (8 * i));
+        file[kHeaderDbKeyOffset + i] ^= static_cast<std::uint8_t>(dbKey >> (8 * i));
 }
 
 PageSource::PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey)

@@ -21,6 +21,8 @@ namespace jet {
 // keeps a decoded copy of its pages beside it: one copy of the file in memory, encoded or not.
 // A file without a key, or without a Jet 4.0 header, is left as it is.
 void decodePagesInPlace(std::span<std::uint8_t> file);
+// The same, for a Jet 4.0 file whose header has already been decoded and holds dbKey.
+void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey);
 
 class PageSource {
 public:
