@@ -4,7 +4,8 @@
 // rows on long-value (LVAL) pages.
 
 #include "jet_data_page.h"
-#include "jet_writer.h"
+#include "jet_table_model.h"
+#include "jet_write_error.h"
 
 #include <cstdint>
 #include <string>
