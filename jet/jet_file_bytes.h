@@ -1,29 +1,37 @@
 #pragma once
 
-// The bytes of a whole file in memory, owned. The memory is not zeroed first: it is about to be
-// filled from the file, and zeroing a file's size of memory costs as much as a good part of
-// reading it.
+// The bytes of a whole file in memory, owned. The memory is not zeroed by us first: it is about
+// to be filled from the file. It is mapped afresh from the system, and asked for in large pages
+// where the system grants them, since faulting in a large file's memory 4 KiB at a time costs
+// more than reading it.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <utility>
 
 namespace jet {
 
 class FileBytes {
 public:
     FileBytes() = default;
-    // size bytes of unset memory, for the caller to fill. Throws std::bad_alloc.
-    explicit FileBytes(std::size_t size)
-        : data_(size == 0 ? nullptr : new std::uint8_t[size]), size_(size) {}
+    // size bytes for the caller to fill. Throws std::bad_alloc.
+    explicit FileBytes(std::size_t size);
+    ~FileBytes();
+    FileBytes(FileBytes&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
 
     std::size_t size() const { return size_; }
-    std::span<std::uint8_t> bytes() { return {data_.get(), size_}; }
-    std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
+    std::span<std::uint8_t> bytes() { return {data_, size_}; }
+    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> data_;
+    void release();
+
+    std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
 

@@ -133,10 +133,42 @@ enum class ColumnType : std::uint8_t {
 };
 
 // Bytes a fixed-length column takes in a row's fixed area; 0 for variable columns and for
-// Yes/No, whose value lives in the null mask.
-std::size_t fixedSize(ColumnType type);
-bool isVariable(ColumnType type);
-bool isLongValue(ColumnType type);
+// Yes/No, whose value lives in the null mask. Inline: the row crack asks for every value.
+constexpr std::size_t fixedSize(ColumnType type) {
+    switch (type) {
+    case ColumnType::Byte:
+        return 1;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::Long:
+    case ColumnType::Single:
+    case ColumnType::Complex:
+        return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return 8;
+    case ColumnType::Guid:
+        return 16;
+    case ColumnType::Numeric:
+        return 17;
+    case ColumnType::Boolean:
+    case ColumnType::Binary:
+    case ColumnType::Text:
+    case ColumnType::Ole:
+    case ColumnType::Memo:
+        return 0;
+    }
+    return 0;
+}
+
+constexpr bool isLongValue(ColumnType type) {
+    return type == ColumnType::Ole || type == ColumnType::Memo;
+}
+
+constexpr bool isVariable(ColumnType type) {
+    return type == ColumnType::Binary || type == ColumnType::Text || isLongValue(type);
+}
 
 // Days since 1899-12-30, as Jet stores dates.
 double oleDateFromUnixSeconds(std::int64_t seconds);

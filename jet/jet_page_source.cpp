@@ -29,10 +29,8 @@ void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey) {
 PageSource::PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey)
     : file_(file), dbKey_(dbKey) {}
 
-std::span<const std::uint8_t> PageSource::page(std::uint32_t number) {
+std::span<const std::uint8_t> PageSource::decodedPage(std::uint32_t number) {
     const auto stored = file_.subspan(std::size_t{number} * kPageSize, kPageSize);
-    if (dbKey_ == 0 || number == kHeaderPage)
-        return stored;
     auto [it, inserted] = decoded_.try_emplace(number);
     if (inserted) {
         std::copy(stored.begin(), stored.end(), it->second.begin());

@@ -42,11 +42,10 @@ struct FieldPlace {
     bool mayBeRead() const { return !null || nullBitPastPage; }
 };
 
-// The fields of one row, one per column in the order given; its buffers are reused from row to
-// row.
+// The fields of one row, one per column in the order given; its buffer is reused from row to
+// row, so that cracking a row allocates nothing.
 struct CrackedRow {
     std::vector<FieldPlace> fields;
-    std::vector<std::size_t> offsets; // the row's variable offsets, as it stores them
 };
 
 // Cracks the row at extent of page (inside the page, not empty) into into.fields, given the

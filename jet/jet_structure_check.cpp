@@ -146,10 +146,18 @@ private:
         for (const ColumnInfo& column : columns_)
             places.push_back(column.place);
         const bool catalog = definitionPage == kCatalogDefinitionPage;
+        // Only long values are read beyond the row itself.
+        const bool hasLongValues =
+            std::any_of(places.begin(), places.end(), [](const ColumnPlace& place) {
+                return isLongValue(static_cast<ColumnType>(place.type));
+            });
         RowLocator locator(pages_, definitionPage, ownedMap, places, hasVariableColumns);
-        while (const auto row = locator.next())
+        while (const auto row = locator.next()) {
+            if (!hasLongValues)
+                continue;
             if (auto damage = values(row->page, locator.fields(), catalog))
                 return *damage + ", row " + std::to_string(locator.rowNumber()) + at(row->page);
+        }
         if (const auto damage = locator.damage())
             return std::string(*damage) + ", row " + std::to_string(locator.rowNumber()) +
                    " of a data page of the table" + at(definitionPage);
