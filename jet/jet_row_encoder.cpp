@@ -82,13 +82,16 @@ TableLayout layoutTable(const std::string& tableName, const std::vector<Column>&
 
         ColumnLayout placed;
         placed.column = column;
-        placed.number = static_cast<std::uint16_t>(i);
+        placed.place.number = static_cast<std::uint16_t>(i);
+        placed.place.type = static_cast<std::uint8_t>(column.type);
         placed.compressible = column.type == ColumnType::Text || column.type == ColumnType::Memo;
         if (isVariable(column.type)) {
-            placed.varIndex = varCount++;
+            placed.place.varIndex = varCount++;
         } else {
-            placed.varIndex = varCount;
-            placed.fixedOffset = static_cast<std::uint16_t>(fixedOffset);
+            placed.place.varIndex = varCount;
+            placed.place.fixed = true;
+            placed.place.fixedOffset = static_cast<std::uint16_t>(fixedOffset);
+            placed.place.size = static_cast<std::uint16_t>(fixedSize(column.type));
             fixedOffset += fixedSize(column.type);
         }
         layout.columns.push_back(placed);
@@ -191,7 +194,7 @@ struct Cell {
 // Writes a fixed-size value into the row's fixed area at its offset; returns whether the
 // value is present (a Yes/No column's value is its null-mask bit).
 bool encodeFixedValue(const Cell& cell, std::vector<std::uint8_t>& bytes) {
-    const std::size_t at = kRowFixedAreaOffset + cell.column.fixedOffset;
+    const std::size_t at = kRowFixedAreaOffset + cell.column.place.fixedOffset;
     switch (cell.column.column.type) {
     case ColumnType::Boolean:
         return cell.as<bool>("Yes/No column takes a boolean");
@@ -297,11 +300,12 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
         const ColumnType type = column.column.type;
         bool present = true;
         if (type == ColumnType::Text || type == ColumnType::Memo)
-            varData[column.varIndex] = encodeVariableValue(cell, longValues);
+            varData[column.place.varIndex] = encodeVariableValue(cell, longValues);
         else
             present = encodeFixedValue(cell, bytes);
         if (present)
-            nullMask[column.number / 8] |= static_cast<std::uint8_t>(1u << (column.number % 8));
+            nullMask[column.place.number / 8] |=
+                static_cast<std::uint8_t>(1u << (column.place.number % 8));
     }
 
     if (layout.varColumnCount > 0)

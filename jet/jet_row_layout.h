@@ -7,6 +7,7 @@
 // variable data. Every offset counts from the row's first byte.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace jet {
 
@@ -30,5 +31,16 @@ inline constexpr std::size_t rowVarOffsetBeforeMask(std::size_t index) {
 inline constexpr std::size_t rowVarTrailerSize(std::size_t varColumns) {
     return rowVarOffsetBeforeMask(varColumns);
 }
+
+// Where a column's value lies in a row: what the writer lays out and writes into the column's
+// descriptor, and what a reader takes from there (libmdb and our row crack alike).
+struct ColumnPlace {
+    std::uint16_t number = 0; // its bit in the null mask
+    bool fixed = false;
+    std::uint16_t fixedOffset = 0; // after the row's column count
+    std::uint16_t size = 0;        // of a fixed value
+    std::uint16_t varIndex = 0;    // its entry in the row's variable offsets
+    std::uint8_t type = 0;         // a ColumnType; decides how many bytes a value is read from
+};
 
 } // namespace jet
