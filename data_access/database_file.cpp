@@ -5,9 +5,12 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace ename {
 
@@ -91,7 +94,33 @@ DatabaseFile::DatabaseFile(const QString& path) {
 jet::FileBytes DatabaseFile::readAll() const {
     jet::FileBytes bytes(size_);
     std::copy(start_.begin(), start_.end(), bytes.bytes().begin());
-    readExactly(file_.get(), bytes.bytes().subspan(start_.size()), start_.size());
+    const auto rest = bytes.bytes().subspan(start_.size());
+    // A large file is read in parts side by side: most of reading it into fresh memory is the
+    // system filling that memory in, which each core does for its own part.
+    constexpr std::size_t kMinPart = std::size_t{32} << 20;
+    const std::size_t parts = std::clamp<std::size_t>(
+        rest.size() / kMinPart, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t partSize =
+        (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
+    std::vector<std::exception_ptr> failure(parts);
+    const auto readPart = [&](std::size_t part) {
+        try {
+            const std::size_t from = std::min(rest.size(), part * partSize);
+            const auto piece = rest.subspan(from, std::min(partSize, rest.size() - from));
+            readExactly(file_.get(), piece, start_.size() + from);
+        } catch (...) {
+            failure[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part)
+        threads.emplace_back(readPart, part);
+    readPart(0);
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& failed : failure)
+        if (failed)
+            std::rethrow_exception(failed);
     return bytes;
 }
 

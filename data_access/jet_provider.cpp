@@ -146,12 +146,12 @@ void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
         failDamagedFile(path_);
     // Every table is checked now, so that a damaged file is refused at the connect, as a file
     // that cannot be opened is.
-    for (guint e = 0; e < handle_->catalog->len; ++e) {
-        const auto* entry =
-            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
-        if (database_->tableDamage(entry->table_pg))
-            failDamagedFile(path_);
-    }
+    std::vector<std::uint64_t> tables;
+    for (guint e = 0; e < handle_->catalog->len; ++e)
+        tables.push_back(
+            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e))->table_pg);
+    if (database_->tablesDamage(tables))
+        failDamagedFile(path_);
     failIfPassed(deadline, connectTimeout);
 }
 

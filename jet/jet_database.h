@@ -14,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace jet {
 
@@ -38,6 +39,10 @@ public:
     // What is wrong with the table defined on definitionPage (see findTableDamage); a table found
     // sound is not checked again.
     std::optional<std::string> tableDamage(std::uint64_t definitionPage);
+    // tableDamage of each table, the first damage in the order given; the tables are checked
+    // side by side, each on a core of its own while there are cores to spare, since a large
+    // file's rows are most of what a connect costs.
+    std::optional<std::string> tablesDamage(std::span<const std::uint64_t> definitionPages);
 
 private:
     FileBytes file_;
