@@ -1,6 +1,7 @@
 #include "database_file.h"
 
 #include "jet_format.h"
+#include "side_by_side.h"
 
 #include <QFile>
 #include <algorithm>
@@ -98,29 +99,14 @@ jet::FileBytes DatabaseFile::readAll() const {
     // A large file is read in parts side by side: most of reading it into fresh memory is the
     // system filling that memory in, which each core does for its own part.
     constexpr std::size_t kMinPart = std::size_t{32} << 20;
-    const std::size_t parts = std::clamp<std::size_t>(
-        rest.size() / kMinPart, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t parts = jet::sideBySideParts(rest.size() / kMinPart);
     const std::size_t partSize =
         (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
-    std::vector<std::exception_ptr> failure(parts);
-    const auto readPart = [&](std::size_t part) {
-        try {
-            const std::size_t from = std::min(rest.size(), part * partSize);
-            const auto piece = rest.subspan(from, std::min(partSize, rest.size() - from));
-            readExactly(file_.get(), piece, start_.size() + from);
-        } catch (...) {
-            failure[part] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part)
-        threads.emplace_back(readPart, part);
-    readPart(0);
-    for (auto& thread : threads)
-        thread.join();
-    for (const auto& failed : failure)
-        if (failed)
-            std::rethrow_exception(failed);
+    jet::runSideBySide(parts, [&](std::size_t part) {
+        const std::size_t from = std::min(rest.size(), part * partSize);
+        readExactly(file_.get(), rest.subspan(from, std::min(partSize, rest.size() - from)),
+                    start_.size() + from);
+    });
     return bytes;
 }
 

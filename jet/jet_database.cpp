@@ -1,11 +1,9 @@
 #include "jet_database.h"
 
 #include "jet_structure_check.h"
+#include "side_by_side.h"
 
-#include <algorithm>
 #include <atomic>
-#include <exception>
-#include <thread>
 
 namespace jet {
 
@@ -41,28 +39,12 @@ std::optional<std::string> Database::tablesDamage(std::span<const std::uint64_t>
             unchecked.push_back(page);
     // Each check reads the pages only (they are decoded already) and keeps its own state.
     std::vector<std::optional<std::string>> damage(unchecked.size());
-    std::vector<std::exception_ptr> failure(unchecked.size());
     std::atomic<std::size_t> nextTable{0};
-    const auto work = [&] {
-        for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();) {
-            try {
-                damage[t] = findTableDamage(pages_, unchecked[t]);
-            } catch (...) {
-                failure[t] = std::current_exception();
-            }
-        }
-    };
-    const std::size_t workers =
-        std::min<std::size_t>(unchecked.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w)
-        threads.emplace_back(work);
-    work();
-    for (auto& thread : threads)
-        thread.join();
+    runSideBySide(sideBySideParts(unchecked.size()), [&](std::size_t) {
+        for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();)
+            damage[t] = findTableDamage(pages_, unchecked[t]);
+    });
     for (std::size_t t = 0; t < unchecked.size(); ++t) {
-        if (failure[t])
-            std::rethrow_exception(failure[t]);
         if (damage[t])
             return damage[t];
         soundTables_.insert(unchecked[t]);
