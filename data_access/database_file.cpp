@@ -1,14 +1,17 @@
 #include "database_file.h"
 
-#include "file_descriptor.h"
 #include "jet_format.h"
+#include "side_by_side.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace ename {
 
@@ -65,36 +68,45 @@ void readExactly(int fd, std::span<std::uint8_t> into, std::uint64_t offset) {
 DatabaseFileError::DatabaseFileError(DatabaseFileProblem problem)
     : std::runtime_error("database file problem"), problem_(problem) {}
 
-std::vector<std::uint8_t>
-readDatabaseFile(const QString& path,
-                 const std::function<void(std::span<const std::uint8_t>)>& acceptStart) {
+DatabaseFile::DatabaseFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0'))
         fail(DatabaseFileProblem::NotFound);
-    const jet::FileDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
+    file_ =
+        jet::FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file_.get() < 0) {
         const int error = errno;
         if (error == ENOENT && !folderOfMissingFileExists(name))
             fail(DatabaseFileProblem::InvalidPath);
         fail(openProblem(error));
     }
     struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
+    if (::fstat(file_.get(), &status) != 0)
         fail(DatabaseFileProblem::Unreadable);
     if (!S_ISREG(status.st_mode) || status.st_size < 0 ||
         static_cast<std::uint64_t>(status.st_size) > jet::kMaxFileSize)
         fail(DatabaseFileProblem::NotADatabase);
 
-    const auto size = static_cast<std::size_t>(status.st_size);
-    const std::size_t startSize = std::min(size, jet::kPageSize);
-    std::vector<std::uint8_t> start(startSize);
-    readExactly(file.get(), start, 0);
-    acceptStart(start);
+    size_ = static_cast<std::size_t>(status.st_size);
+    start_.resize(std::min(size_, jet::kPageSize));
+    readExactly(file_.get(), start_, 0);
+}
 
-    std::vector<std::uint8_t> bytes(size);
-    std::copy(start.begin(), start.end(), bytes.begin());
-    readExactly(file.get(), std::span(bytes).subspan(startSize), startSize);
+jet::FileBytes DatabaseFile::readAll() const {
+    jet::FileBytes bytes(size_);
+    std::copy(start_.begin(), start_.end(), bytes.bytes().begin());
+    const auto rest = bytes.bytes().subspan(start_.size());
+    // A large file is read in parts side by side: most of reading it into fresh memory is the
+    // system filling that memory in, which each core does for its own part.
+    constexpr std::size_t kMinPart = std::size_t{32} << 20;
+    const std::size_t parts = jet::sideBySideParts(rest.size() / kMinPart);
+    const std::size_t partSize =
+        (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
+    jet::runSideBySide(parts, [&](std::size_t part) {
+        const std::size_t from = std::min(rest.size(), part * partSize);
+        readExactly(file_.get(), rest.subspan(from, std::min(partSize, rest.size() - from)),
+                    start_.size() + from);
+    });
     return bytes;
 }
 

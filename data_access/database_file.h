@@ -3,9 +3,11 @@
 // Reading a database file into memory as an attacker or an unlucky user might hand it over:
 // swapped for a FIFO, a device or a socket, grown to many gigabytes, or shrinking while read.
 
+#include "file_descriptor.h"
+#include "jet_file_bytes.h"
+
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -29,14 +31,23 @@ private:
     DatabaseFileProblem problem_;
 };
 
-// Opens path once (never blocking, so a FIFO or a device cannot hold the caller), looks at what
-// that descriptor is, and reads a regular file of at most jet::kMaxFileSize into
-// memory: first its first page, which acceptStart sees before anything else is read (so that a
-// huge file that is no database costs one page), then the rest. Throws DatabaseFileError, or
-// std::bad_alloc when the file does not fit in memory; whatever acceptStart throws passes
-// through.
-std::vector<std::uint8_t>
-readDatabaseFile(const QString& path,
-                 const std::function<void(std::span<const std::uint8_t>)>& acceptStart);
+// A database file, opened once (never blocking, so a FIFO or a device cannot hold the caller)
+// and looked at through that descriptor: a regular file of at most jet::kMaxFileSize. Its first
+// page is read first, so that a caller can refuse a huge file that is no database at the cost of
+// one page, before it reads the rest. Every member throws DatabaseFileError.
+class DatabaseFile {
+public:
+    explicit DatabaseFile(const QString& path);
+
+    // The file's first page (or all of a shorter file).
+    std::span<const std::uint8_t> start() const { return start_; }
+    // The whole file; throws std::bad_alloc when it does not fit in memory.
+    jet::FileBytes readAll() const;
+
+private:
+    jet::FileDescriptor file_;
+    std::size_t size_ = 0;
+    std::vector<std::uint8_t> start_;
+};
 
 } // namespace ename

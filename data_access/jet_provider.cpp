@@ -4,8 +4,7 @@
 #include "database_file.h"
 #include "deadline.h"
 #include "exceptions.h"
-#include "jet_header.h"
-#include "jet_structure_check.h"
+#include "jet_database.h"
 #include "memory_headroom.h"
 #include "provider_errors.h"
 #include "select_statement.h"
@@ -50,8 +49,8 @@ std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColu
 
 // A file that is no Jet 4.0 database is refused from its first page, before the rest of it
 // is read.
-void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path) {
-    switch (jet::decodeHeader(start).format) {
+void refuseOtherFormats(jet::FileFormat format, const QString& path) {
+    switch (format) {
     case jet::FileFormat::NotJet:
         failDamagedFile(path);
     case jet::FileFormat::Jet3:
@@ -67,13 +66,18 @@ void refuseOtherFormats(std::span<const std::uint8_t> start, const QString& path
         QStringLiteral("“%1”不是有效的路径。请确认路径名称拼写正确").arg(shownPath(path)));
 }
 
-std::vector<std::uint8_t> readFile(const QString& path) {
+// The file read whole into its model, with its header decoded once from the first page, which
+// refuses another format before the rest of the file is read.
+std::shared_ptr<jet::Database> readDatabase(const QString& path) {
     // A relative data source would be found from the working folder, which names no
     // particular database.
     if (!path.isEmpty() && !QDir::isAbsolutePath(path))
         failInvalidPath(path);
     try {
-        return readDatabaseFile(path, [&](auto start) { refuseOtherFormats(start, path); });
+        const DatabaseFile file(path);
+        auto header = jet::decodeHeader(file.start());
+        refuseOtherFormats(header.format, path);
+        return std::make_shared<jet::Database>(file.readAll(), std::move(header));
     } catch (const DatabaseFileError& error) {
         switch (error.problem()) {
         case DatabaseFileProblem::NotFound:
@@ -99,11 +103,8 @@ struct TableDeleter {
 
 } // namespace
 
-JetProvider::JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
-                         std::uint32_t dbKey)
-    : lib_(lib), path_(std::move(path)),
-      bytes_(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes))), dbKey_(dbKey),
-      pages_(std::make_unique<jet::PageSource>(*bytes_, dbKey)) {}
+JetProvider::JetProvider(const LibMdb& lib, QString path, std::shared_ptr<jet::Database> database)
+    : lib_(lib), path_(std::move(path)), database_(std::move(database)) {}
 
 JetProvider::~JetProvider() {
     if (handle_)
@@ -119,17 +120,15 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
         failInProvider(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
     const QString path = pairs.value(QStringLiteral("data source"));
-    std::vector<std::uint8_t> bytes = readFile(path);
-    jet::decodePagesInPlace(bytes);
-    const auto header = jet::decodeHeader(bytes);
-    if (jet::findStructuralDamage(bytes))
+    auto file = readDatabase(path);
+    if (file->structuralDamage())
         failDamagedFile(path);
     // A file without a password opens whatever the description holds, as the engine does.
-    if (header.password && *header.password != pairs.value(kPasswordKey).toStdU16String())
+    const auto& password = file->header().password;
+    if (password && *password != pairs.value(kPasswordKey).toStdU16String())
         failInProvider(QStringLiteral("密码无效"), kInvalidPassword);
 
-    std::unique_ptr<JetProvider> database(
-        new JetProvider(lib, path, std::move(bytes), header.dbKey));
+    std::unique_ptr<JetProvider> database(new JetProvider(lib, path, std::move(file)));
     database->openInLibmdb(deadline);
     return database;
 }
@@ -137,7 +136,9 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
 void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     requireMemoryHeadroom();
-    handle_ = lib_.open_buffer(bytes_->data(), bytes_->size(), MDB_NOFLAGS);
+    // libmdb takes the buffer as writable but only reads it.
+    const auto bytes = database_->bytes();
+    handle_ = lib_.open_buffer(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), MDB_NOFLAGS);
     if (!handle_)
         failDamagedFile(path_);
     failIfPassed(deadline, connectTimeout);
@@ -145,13 +146,12 @@ void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
         failDamagedFile(path_);
     // Every table is checked now, so that a damaged file is refused at the connect, as a file
     // that cannot be opened is.
-    for (guint e = 0; e < handle_->catalog->len; ++e) {
-        const auto* entry =
-            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
-        if (jet::findTableDamage(*bytes_, entry->table_pg))
-            failDamagedFile(path_);
-        soundTables_.insert(entry->table_pg);
-    }
+    std::vector<std::uint64_t> tables;
+    for (guint e = 0; e < handle_->catalog->len; ++e)
+        tables.push_back(
+            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e))->table_pg);
+    if (database_->tablesDamage(tables))
+        failDamagedFile(path_);
     failIfPassed(deadline, connectTimeout);
 }
 
@@ -167,11 +167,8 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
         failInProvider(
             QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
                 .arg(shownName(tableName)));
-    if (!soundTables_.contains(table->entry->table_pg)) {
-        if (jet::findTableDamage(*bytes_, table->entry->table_pg))
-            failDamagedFile(path_);
-        soundTables_.insert(table->entry->table_pg);
-    }
+    if (database_->tableDamage(table->entry->table_pg))
+        failDamagedFile(path_);
     if (!lib_.read_columns(table.get()) || !table->columns)
         failDamagedFile(path_);
 
@@ -195,7 +192,7 @@ std::shared_ptr<RowValues> JetProvider::readStoredRows(const MdbTableDef& table,
     const bool hasVariable = table.num_var_cols > 0;
     std::vector<std::uint8_t> map(table.usage_map, table.usage_map + table.map_sz);
     failIfPassed(deadline, QStringLiteral("查询超时已过期"));
-    return std::make_shared<StoredRows>(bytes_, dbKey_,
+    return std::make_shared<StoredRows>(database_,
                                         static_cast<std::uint32_t>(table.entry->table_pg),
                                         std::move(map), std::move(places), hasVariable, path_);
 }
@@ -241,7 +238,7 @@ QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>
         return {};
     if (column.col_type == MDB_TEXT)
         return storedText(stored);
-    return storedMemo(*pages_, stored, path_);
+    return storedMemo(database_->pages(), stored, path_);
 }
 
 } // namespace ename

@@ -3,14 +3,13 @@
 // Our stand-in for the Jet provider: an open, read-only name database file.
 
 #include "deadline.h"
-#include "jet_page_source.h"
+#include "jet_database.h"
 #include "libmdb.h"
 #include "record_set.h"
 
 #include <QString>
 #include <chrono>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace ename {
@@ -39,8 +38,7 @@ public:
     QStringList tableNames();
 
 private:
-    JetProvider(const LibMdb& lib, QString path, std::vector<std::uint8_t> bytes,
-                std::uint32_t dbKey);
+    JetProvider(const LibMdb& lib, QString path, std::shared_ptr<jet::Database> database);
     // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
     void openInLibmdb(const ename::Deadline& deadline);
     std::shared_ptr<RowValues> readStoredRows(const MdbTableDef& table,
@@ -53,13 +51,10 @@ private:
 
     const LibMdb& lib_;
     QString path_;
-    // libmdb reads this copy, never the file; a result read from it keeps it alive.
-    std::shared_ptr<std::vector<std::uint8_t>> bytes_;
-    std::uint32_t dbKey_;
-    std::unique_ptr<jet::PageSource> pages_; // over bytes_
-    // Definition pages of tables that passed the structural check. The copy never changes,
-    // so a table checked at the connect need not be checked again at every query.
-    std::set<unsigned long> soundTables_; // as libmdb numbers them
+    // libmdb reads this copy of the file, never the file; a result read from it keeps it alive.
+    // The copy never changes, so a table checked at the connect is not checked again at every
+    // query.
+    std::shared_ptr<jet::Database> database_;
     MdbHandle* handle_ = nullptr;
 };
 

@@ -34,10 +34,10 @@ bool StoredRows::decodes(std::uint8_t columnType) {
     }
 }
 
-StoredRows::StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
-                       std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
+StoredRows::StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
+                       std::vector<std::uint8_t> ownedPagesMap,
                        std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path)
-    : file_(std::move(file)), pages_(*file_, dbKey), map_(std::move(ownedPagesMap)),
+    : database_(std::move(database)), pages_(database_->pages()), map_(std::move(ownedPagesMap)),
       columns_(std::move(columns)), hasVariableColumns_(hasVariableColumns),
       locator_(pages_, definitionPage, map_, columns_, hasVariableColumns_),
       path_(std::move(path)) {}

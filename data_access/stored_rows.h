@@ -3,7 +3,7 @@
 // A table's rows where the file stores them, each value decoded from its bytes when it is read,
 // straight into the text the program reads: no copy of the table beyond the file itself.
 
-#include "jet_page_source.h"
+#include "jet_database.h"
 #include "jet_table_rows.h"
 #include "record_set.h"
 
@@ -22,9 +22,9 @@ public:
     // The rows of the table defined on definitionPage, whose owned-pages map is ownedPagesMap.
     // The table must have passed the structural check; a row that cannot be read all the same
     // raises the damaged-file error for path when it is reached, rather than be left out.
-    StoredRows(std::shared_ptr<const std::vector<std::uint8_t>> file, std::uint32_t dbKey,
-               std::uint32_t definitionPage, std::vector<std::uint8_t> ownedPagesMap,
-               std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path);
+    StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
+               std::vector<std::uint8_t> ownedPagesMap, std::vector<jet::ColumnPlace> columns,
+               bool hasVariableColumns, QString path);
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
 
@@ -36,8 +36,8 @@ private:
     // The place of a found row's value in its page, the row cracked once for all its values.
     const jet::FieldPlace& fieldPlace(std::size_t row, std::size_t column);
 
-    std::shared_ptr<const std::vector<std::uint8_t>> file_;
-    jet::PageSource pages_; // decodes pages of a file with a page key once each
+    std::shared_ptr<jet::Database> database_;
+    jet::PageSource& pages_; // the database's
     std::vector<std::uint8_t> map_;
     std::vector<jet::ColumnPlace> columns_;
     bool hasVariableColumns_;

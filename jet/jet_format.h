@@ -46,6 +46,9 @@ inline constexpr std::size_t kDataOwnerOffset = 4;
 inline constexpr std::size_t kDataRowCountOffset = 12;
 inline constexpr std::size_t kDataRowTableOffset = 14;
 inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
+// The engine's names for the two flag bits of a row-offset entry (it deletes a row by setting
+// both). libmdb's own variables call them the other way round; what counts is that it skips
+// every row whose entry has 0x4000, as our row locator does.
 inline constexpr std::uint16_t kRowFlagDeleted = 0x8000;
 inline constexpr std::uint16_t kRowFlagOverflow = 0x4000;
 // The row byte of a page/row pointer is 8 bits wide.
@@ -125,13 +128,46 @@ enum class ColumnType : std::uint8_t {
     Memo = 0x0C,
     Guid = 0x0F,
     Numeric = 0x10,
+    Complex = 0x12, // of later formats: a 32-bit key, which libmdb reads as a Long Integer
 };
 
 // Bytes a fixed-length column takes in a row's fixed area; 0 for variable columns and for
-// Yes/No, whose value lives in the null mask.
-std::size_t fixedSize(ColumnType type);
-bool isVariable(ColumnType type);
-bool isLongValue(ColumnType type);
+// Yes/No, whose value lives in the null mask. Inline: the row crack asks for every value.
+constexpr std::size_t fixedSize(ColumnType type) {
+    switch (type) {
+    case ColumnType::Byte:
+        return 1;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::Long:
+    case ColumnType::Single:
+    case ColumnType::Complex:
+        return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return 8;
+    case ColumnType::Guid:
+        return 16;
+    case ColumnType::Numeric:
+        return 17;
+    case ColumnType::Boolean:
+    case ColumnType::Binary:
+    case ColumnType::Text:
+    case ColumnType::Ole:
+    case ColumnType::Memo:
+        return 0;
+    }
+    return 0;
+}
+
+constexpr bool isLongValue(ColumnType type) {
+    return type == ColumnType::Ole || type == ColumnType::Memo;
+}
+
+constexpr bool isVariable(ColumnType type) {
+    return type == ColumnType::Binary || type == ColumnType::Text || isLongValue(type);
+}
 
 // Days since 1899-12-30, as Jet stores dates.
 double oleDateFromUnixSeconds(std::int64_t seconds);

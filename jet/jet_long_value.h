@@ -20,4 +20,7 @@ namespace jet {
 std::optional<std::vector<std::uint8_t>> readLongValue(PageSource& pages,
                                                        std::span<const std::uint8_t> stored);
 
+// Whether readLongValue would give the value, found without copying its data.
+bool canReadLongValue(PageSource& pages, std::span<const std::uint8_t> stored);
+
 } // namespace jet

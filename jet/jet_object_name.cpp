@@ -1,6 +1,6 @@
 #include "jet_object_name.h"
 
-#include "jet_writer.h"
+#include "jet_write_error.h"
 #include "quoted_input.h"
 #include "unicode.h"
 

@@ -3,6 +3,7 @@
 #include "jet_header.h"
 #include "little_endian.h"
 #include "rc4.h"
+#include "side_by_side.h"
 
 #include <algorithm>
 
@@ -10,24 +11,38 @@ namespace jet {
 
 void decodePagesInPlace(std::span<std::uint8_t> file) {
     const auto header = decodeHeader(file);
-    if (header.format != FileFormat::Jet4 || header.dbKey == 0)
+    if (header.format == FileFormat::Jet4)
+        decodePagesInPlace(file, header.dbKey);
+}
+
+void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey) {
+    if (dbKey == 0 || file.size() < kHeaderDbKeyOffset + 4)
         return;
-    for (std::uint32_t number = kHeaderPage + 1;
-         std::size_t{number} * kPageSize + kPageSize <= file.size(); ++number)
-        rc4Apply(header.dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
+    // Pages are decoded each with its own key, so a large file's pages are shared out among the
+    // cores in runs.
+    const std::uint32_t pages = static_cast<std::uint32_t>(file.size() / kPageSize);
+    const auto decodeRun = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t number = from; number < to; ++number)
+            rc4Apply(dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
+    };
+    constexpr std::uint32_t kMinPagesPerRun = 4096;
+    const auto runs = static_cast<std::uint32_t>(sideBySideParts(pages / kMinPagesPerRun));
+    const std::uint32_t perRun = (pages + runs - 1) / runs;
+    runSideBySide(runs, [&](std::size_t run) {
+        const auto index = static_cast<std::uint32_t>(run);
+        decodeRun(std::max(kHeaderPage + 1, index * perRun), std::min(pages, (index + 1) * perRun));
+    });
     // The header's masking is a stream of bytes laid over the fields: laying the key's own bytes
     // over the stored ones leaves a key of 0 under the mask.
     for (std::size_t i = 0; i < 4; ++i)
-        file[kHeaderDbKeyOffset + i] ^= static_cast<std::uint8_t>(header.dbKey >> (8 * i));
+        file[kHeaderDbKeyOffset + i] ^= static_cast<std::uint8_t>(dbKey >> (8 * i));
 }
 
 PageSource::PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey)
     : file_(file), dbKey_(dbKey) {}
 
-std::span<const std::uint8_t> PageSource::page(std::uint32_t number) {
+std::span<const std::uint8_t> PageSource::decodedPage(std::uint32_t number) {
     const auto stored = file_.subspan(std::size_t{number} * kPageSize, kPageSize);
-    if (dbKey_ == 0 || number == kHeaderPage)
-        return stored;
     auto [it, inserted] = decoded_.try_emplace(number);
     if (inserted) {
         std::copy(stored.begin(), stored.end(), it->second.begin());

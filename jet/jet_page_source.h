@@ -21,6 +21,8 @@ namespace jet {
 // keeps a decoded copy of its pages beside it: one copy of the file in memory, encoded or not.
 // A file without a key, or without a Jet 4.0 header, is left as it is.
 void decodePagesInPlace(std::span<std::uint8_t> file);
+// The same, for a Jet 4.0 file whose header has already been decoded and holds dbKey.
+void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey);
 
 class PageSource {
 public:
@@ -30,7 +32,11 @@ public:
     std::size_t pageCount() const { return file_.size() / kPageSize; }
     bool contains(std::uint64_t page) const { return page < pageCount(); }
     // The page's bytes; page must be below pageCount(). Valid as long as this source.
-    std::span<const std::uint8_t> page(std::uint32_t number);
+    std::span<const std::uint8_t> page(std::uint32_t number) {
+        if (dbKey_ == 0 || number == kHeaderPage)
+            return file_.subspan(std::size_t{number} * kPageSize, kPageSize);
+        return decodedPage(number);
+    }
 
     // Row `row` of a data page, as rowExtent finds it; nullopt for a page outside the file too.
     std::optional<RowExtent> findRow(std::uint32_t pageNumber, std::uint32_t row);
@@ -39,6 +45,8 @@ public:
     }
 
 private:
+    std::span<const std::uint8_t> decodedPage(std::uint32_t number);
+
     std::span<const std::uint8_t> file_;
     std::uint32_t dbKey_;
     std::unordered_map<std::uint32_t, std::array<std::uint8_t, kPageSize>> decoded_;

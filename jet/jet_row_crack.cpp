@@ -1,5 +1,6 @@
 #include "jet_row_crack.h"
 
+#include "jet_row_layout.h"
 #include "little_endian.h"
 
 #include <algorithm>
@@ -23,46 +24,47 @@ std::optional<std::string_view> crackRow(std::span<const std::uint8_t> page, Row
     const std::size_t start = extent.start;
     const std::size_t end = extent.end;
     // libmdb reads the column count from the row's first two bytes, whatever its size.
-    if (end - start < 2)
+    if (end - start < kRowColumnCountSize)
         return "row too short for its column count";
     const std::size_t rowColumns = readU16(page, start);
-    const std::size_t maskSize = (rowColumns + 7) / 8;
+    const std::size_t maskSize = rowNullMaskSize(rowColumns);
     // libmdb skips the row when bitmask_sz + 1 >= row_end, row_end being the place of the
     // row's last byte in the page (not its size).
     if (maskSize + 1 >= end - 1)
         return "null mask larger than the row's place in its page";
     // A mask reaching into the column count would be read from bytes that are something else.
-    if (start + 2 + maskSize > end)
+    if (start + kRowColumnCountSize + maskSize > end)
         return "row's null mask overlaps its column count";
     const std::size_t mask = end - maskSize;
 
     std::size_t rowVarColumns = 0;
-    std::vector<std::size_t>& offsets = into.offsets;
-    offsets.clear();
     if (tableHasVariableColumns) {
-        if (mask < start + 4)
+        if (mask < start + kRowVarCountBeforeMask + kRowColumnCountSize)
             return "row too short for its variable columns";
-        rowVarColumns = readU16(page, mask - 2);
+        rowVarColumns = readU16(page, mask - kRowVarCountBeforeMask);
         // libmdb (mdb_crack_row4) skips the row when bitmask_sz + 3 + row_var_cols * 2 + 2 >
         // row_end.
         if (maskSize + 5 + 2 * rowVarColumns > end - 1)
             return "variable offsets larger than the row's place in its page";
         // libmdb would read the offsets from before the row.
-        if (mask < start + 6 + 2 * rowVarColumns)
+        if (mask < start + kRowColumnCountSize + rowVarTrailerSize(rowVarColumns))
             return "row's offset table overlaps its data";
-        for (std::size_t i = 0; i <= rowVarColumns; ++i)
-            offsets.push_back(readU16(page, mask - 4 - 2 * i));
     }
+    // The row's variable offset `index`, as it stores it; inside the row, as checked above.
+    const auto varOffset = [&](std::size_t index) -> std::size_t {
+        return readU16(page, mask - rowVarOffsetBeforeMask(index));
+    };
 
     // libmdb's unsigned arithmetic: a column count below the variable count wraps, and then
     // every fixed column is in the row.
     const std::size_t rowFixedColumns = rowColumns - rowVarColumns;
     std::size_t fixedFound = 0;
     std::vector<FieldPlace>& fields = into.fields;
-    fields.assign(columns.size(), FieldPlace{});
+    fields.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnPlace& column = columns[i];
         FieldPlace& field = fields[i];
+        field = FieldPlace{};
         const bool heldFixed = column.fixed && fixedFound < rowFixedColumns;
         const bool heldVariable = !column.fixed && column.varIndex < rowVarColumns;
         if (!heldFixed && !heldVariable)
@@ -72,14 +74,13 @@ std::optional<std::string_view> crackRow(std::span<const std::uint8_t> page, Row
         field.null = field.nullBitPastPage || ((page[maskByte] >> (column.number % 8)) & 1u) == 0;
         if (heldFixed) {
             ++fixedFound;
-            field.start = start + 2 + column.fixedOffset;
+            field.start = start + kRowFixedAreaOffset + column.fixedOffset;
             field.size = column.size;
             // libmdb skips the row when a column it holds, NULL or not, ends past the row.
             if (field.start + field.size > end)
                 return "fixed column outside its row";
         } else {
-            const std::size_t from = offsets[column.varIndex];
-            const std::size_t to = offsets[column.varIndex + 1u];
+            const std::size_t to = varOffset(column.varIndex + 1u);
             // libmdb takes the value's length as to - from and tests start + length against the
             // row's end: only the end offset counts, for a NULL column too, and it skips the row
             // when that lies past the row.
@@ -88,6 +89,7 @@ std::optional<std::string_view> crackRow(std::span<const std::uint8_t> page, Row
             // Of a NULL column libmdb looks at nothing more, nor do we: its start may be anything.
             if (!field.mayBeRead())
                 continue;
+            const std::size_t from = varOffset(column.varIndex);
             // libmdb would give a negative length.
             if (from > to)
                 return "variable column's start after its end";

@@ -8,6 +8,7 @@
 // the same way, value for value.
 
 #include "jet_format.h"
+#include "jet_row_layout.h"
 #include "jet_row_pointer.h"
 
 #include <cstdint>
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace jet {
-
-// Where a column's value lies in a row, from its descriptor, as libmdb takes it from there.
-struct ColumnPlace {
-    std::uint16_t number = 0; // its bit in the null mask
-    bool fixed = false;
-    std::uint16_t fixedOffset = 0; // after the row's column count
-    std::uint16_t size = 0;        // of a fixed value
-    std::uint16_t varIndex = 0;    // its entry in the row's variable offsets
-    std::uint8_t type = 0;         // a ColumnType; decides how many bytes a value is read from
-};
 
 // A value's bytes in its page; null as the null mask says, or when the row lacks the column.
 struct FieldPlace {
@@ -42,11 +33,10 @@ struct FieldPlace {
     bool mayBeRead() const { return !null || nullBitPastPage; }
 };
 
-// The fields of one row, one per column in the order given; its buffers are reused from row to
-// row.
+// The fields of one row, one per column in the order given; its buffer is reused from row to
+// row, so that cracking a row allocates nothing.
 struct CrackedRow {
     std::vector<FieldPlace> fields;
-    std::vector<std::size_t> offsets; // the row's variable offsets, as it stores them
 };
 
 // Cracks the row at extent of page (inside the page, not empty) into into.fields, given the

@@ -1,6 +1,7 @@
 #include "jet_row_encoder.h"
 
 #include "jet_object_name.h"
+#include "jet_row_layout.h"
 #include "little_endian.h"
 #include "unicode.h"
 
@@ -81,13 +82,16 @@ TableLayout layoutTable(const std::string& tableName, const std::vector<Column>&
 
         ColumnLayout placed;
         placed.column = column;
-        placed.number = static_cast<std::uint16_t>(i);
+        placed.place.number = static_cast<std::uint16_t>(i);
+        placed.place.type = static_cast<std::uint8_t>(column.type);
         placed.compressible = column.type == ColumnType::Text || column.type == ColumnType::Memo;
         if (isVariable(column.type)) {
-            placed.varIndex = varCount++;
+            placed.place.varIndex = varCount++;
         } else {
-            placed.varIndex = varCount;
-            placed.fixedOffset = static_cast<std::uint16_t>(fixedOffset);
+            placed.place.varIndex = varCount;
+            placed.place.fixed = true;
+            placed.place.fixedOffset = static_cast<std::uint16_t>(fixedOffset);
+            placed.place.size = static_cast<std::uint16_t>(fixedSize(column.type));
             fixedOffset += fixedSize(column.type);
         }
         layout.columns.push_back(placed);
@@ -190,7 +194,7 @@ struct Cell {
 // Writes a fixed-size value into the row's fixed area at its offset; returns whether the
 // value is present (a Yes/No column's value is its null-mask bit).
 bool encodeFixedValue(const Cell& cell, std::vector<std::uint8_t>& bytes) {
-    const std::size_t at = 2 + cell.column.fixedOffset;
+    const std::size_t at = kRowFixedAreaOffset + cell.column.place.fixedOffset;
     switch (cell.column.column.type) {
     case ColumnType::Boolean:
         return cell.as<bool>("Yes/No column takes a boolean");
@@ -259,14 +263,16 @@ void appendVariableArea(std::vector<std::uint8_t>& bytes,
         starts.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size(), 0xFFFF)));
         append(bytes, data);
     }
-    const std::size_t tail = 2 + 2 * layout.varColumnCount + 2;
+    const std::size_t tail = rowVarTrailerSize(layout.varColumnCount);
     if (bytes.size() + tail + maskSize > kMaxRowSize)
         failRowTooLong(layout, rowNumber);
     std::vector<std::uint8_t> trailer(tail, 0);
-    writeU16(trailer, 0, static_cast<std::uint16_t>(bytes.size())); // end of the variable data
+    writeU16(trailer, tail - rowVarOffsetBeforeMask(layout.varColumnCount),
+             static_cast<std::uint16_t>(bytes.size())); // end of the variable data
     for (std::size_t v = 0; v < starts.size(); ++v)
-        writeU16(trailer, 2 + 2 * (starts.size() - 1 - v), starts[v]);
-    writeU16(trailer, tail - 2, static_cast<std::uint16_t>(layout.varColumnCount));
+        writeU16(trailer, tail - rowVarOffsetBeforeMask(v), starts[v]);
+    writeU16(trailer, tail - kRowVarCountBeforeMask,
+             static_cast<std::uint16_t>(layout.varColumnCount));
     append(bytes, trailer);
 }
 
@@ -280,9 +286,9 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
                             std::to_string(layout.columns.size()) + " columns");
 
     const std::size_t columnCount = layout.columns.size();
-    const std::size_t maskSize = (columnCount + 7) / 8;
+    const std::size_t maskSize = rowNullMaskSize(columnCount);
     std::vector<std::uint8_t> nullMask(maskSize, 0);
-    std::vector<std::uint8_t> bytes(2 + layout.fixedAreaSize, 0);
+    std::vector<std::uint8_t> bytes(kRowFixedAreaOffset + layout.fixedAreaSize, 0);
     writeU16(bytes, 0, static_cast<std::uint16_t>(columnCount));
     std::vector<std::vector<std::uint8_t>> varData(layout.varColumnCount);
 
@@ -294,11 +300,12 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& layout, const Row& row,
         const ColumnType type = column.column.type;
         bool present = true;
         if (type == ColumnType::Text || type == ColumnType::Memo)
-            varData[column.varIndex] = encodeVariableValue(cell, longValues);
+            varData[column.place.varIndex] = encodeVariableValue(cell, longValues);
         else
             present = encodeFixedValue(cell, bytes);
         if (present)
-            nullMask[column.number / 8] |= static_cast<std::uint8_t>(1u << (column.number % 8));
+            nullMask[column.place.number / 8] |=
+                static_cast<std::uint8_t>(1u << (column.place.number % 8));
     }
 
     if (layout.varColumnCount > 0)

@@ -4,7 +4,9 @@
 // rows on long-value (LVAL) pages.
 
 #include "jet_data_page.h"
-#include "jet_writer.h"
+#include "jet_row_layout.h"
+#include "jet_table_model.h"
+#include "jet_write_error.h"
 
 #include <cstdint>
 #include <string>
@@ -12,13 +14,11 @@
 
 namespace jet {
 
-// Where each column sits in a row: its number, its slot among the variable columns, or its
-// place in the fixed area.
+// A column and where it sits in a row: its number, its slot among the variable columns (for a
+// fixed one, the count of variable columns before it), or its place in the fixed area.
 struct ColumnLayout {
     Column column;
-    std::uint16_t number = 0;
-    std::uint16_t varIndex = 0; // variable columns: their slot; fixed ones: variable columns before
-    std::uint16_t fixedOffset = 0;
+    ColumnPlace place;
     bool compressible = false; // Text and Memo may use the one-byte-per-character form
 };
 

@@ -54,7 +54,7 @@ bool bitSet(std::span<const std::uint8_t> bitmap, std::size_t bit) {
 
 class StructureCheck {
 public:
-    StructureCheck(std::span<const std::uint8_t> file, std::uint32_t dbKey) : pages_(file, dbKey) {}
+    explicit StructureCheck(PageSource& pages) : pages_(pages) {}
 
     Damage table(std::uint64_t definitionPage) {
         std::vector<std::uint8_t> definition;
@@ -146,10 +146,18 @@ private:
         for (const ColumnInfo& column : columns_)
             places.push_back(column.place);
         const bool catalog = definitionPage == kCatalogDefinitionPage;
+        // Only long values are read beyond the row itself.
+        const bool hasLongValues =
+            std::any_of(places.begin(), places.end(), [](const ColumnPlace& place) {
+                return isLongValue(static_cast<ColumnType>(place.type));
+            });
         RowLocator locator(pages_, definitionPage, ownedMap, places, hasVariableColumns);
-        while (const auto row = locator.next())
+        while (const auto row = locator.next()) {
+            if (!hasLongValues)
+                continue;
             if (auto damage = values(row->page, locator.fields(), catalog))
                 return *damage + ", row " + std::to_string(locator.rowNumber()) + at(row->page);
+        }
         if (const auto damage = locator.damage())
             return std::string(*damage) + ", row " + std::to_string(locator.rowNumber()) +
                    " of a data page of the table" + at(definitionPage);
@@ -167,7 +175,7 @@ private:
                 continue;
             const auto value = bytes.subspan(field.start, field.size);
             const auto type = static_cast<ColumnType>(columns_[c].place.type);
-            if (type == ColumnType::Memo && !value.empty() && !readLongValue(pages_, value))
+            if (type == ColumnType::Memo && !value.empty() && !canReadLongValue(pages_, value))
                 return std::string("Memo value that cannot be read whole");
             if (type == ColumnType::Ole) {
                 if (auto damage = longValue(value, catalog && isPropertyColumn(columns_[c])))
@@ -193,12 +201,14 @@ private:
         if (value.size() < kLongValueHeaderSize)
             return std::nullopt; // libmdb reads it as empty
         const std::uint32_t header = readU32(value, 0);
+        // The data is only gathered for the properties: of any other value only a cycle counts.
         std::vector<std::uint8_t> blob;
         if (header & kLongValueInlineBit) {
-            blob.assign(value.begin() + kLongValueHeaderSize, value.end());
+            if (propertyBlob)
+                blob.assign(value.begin() + kLongValueHeaderSize, value.end());
         } else if (header & kLongValueSingleRowBit) {
             const RowPointer pointer = decodeRowPointer(readU32(value, 4));
-            if (const auto extent = pages_.findRow(pointer)) {
+            if (const auto extent = pages_.findRow(pointer); extent && propertyBlob) {
                 const auto bytes = pages_.page(pointer.page);
                 blob.assign(bytes.begin() + static_cast<std::ptrdiff_t>(extent->start),
                             bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
@@ -214,9 +224,10 @@ private:
                 if (!extent || extent->size() < 4)
                     break; // libmdb stops here
                 const auto bytes = pages_.page(link.page);
-                blob.insert(blob.end(),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(extent->start + 4),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
+                if (propertyBlob)
+                    blob.insert(blob.end(),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(extent->start + 4),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
                 pointer = readU32(bytes, extent->start);
             }
         }
@@ -289,26 +300,28 @@ private:
         return std::nullopt;
     }
 
-    PageSource pages_;
+    PageSource& pages_;
     std::vector<ColumnInfo> columns_; // in libmdb's order, by number
 };
 
-// What every check needs first: whole pages, a Jet 4.0 header, and the page key.
-Damage fileDamage(std::span<const std::uint8_t> file, std::uint32_t& dbKey) {
+} // namespace
+
+std::optional<std::string> findFileDamage(std::span<const std::uint8_t> file,
+                                          const HeaderInfo& header) {
     if (file.size() % kPageSize != 0)
         return "the file is not a whole number of pages";
     if (file.size() < (kCatalogDefinitionPage + 1) * kPageSize)
         return "the file ends before the catalog";
     if (file[0] != kPageDatabaseDefinition)
         return "page 0 is not a database definition page";
-    const auto header = decodeHeader(file);
     if (header.format != FileFormat::Jet4)
         return "not a Jet 4.0 file";
-    dbKey = header.dbKey;
     return std::nullopt;
 }
 
-} // namespace
+std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage) {
+    return StructureCheck(pages).table(definitionPage);
+}
 
 std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> file) {
     return findTableDamage(file, kCatalogDefinitionPage);
@@ -316,10 +329,11 @@ std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> fi
 
 std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
                                            std::uint64_t definitionPage) {
-    std::uint32_t dbKey = 0;
-    if (auto damage = fileDamage(file, dbKey))
+    const auto header = decodeHeader(file);
+    if (auto damage = findFileDamage(file, header))
         return damage;
-    return StructureCheck(file, dbKey).table(definitionPage);
+    PageSource pages(file, header.dbKey);
+    return findTableDamage(pages, definitionPage);
 }
 
 } // namespace jet

@@ -10,6 +10,9 @@
 
 namespace jet {
 
+struct HeaderInfo;
+class PageSource;
+
 // Page 0 and the catalog's table definition (page 2) with its usage maps: what libmdb reads
 // to open a file and list its tables. nullopt when the file is sound enough to hand to
 // libmdb; otherwise what is wrong, for diagnostics (the user only learns that the file is
@@ -20,5 +23,16 @@ std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> fi
 // definition, column descriptors and names, and its usage maps, before its rows are read.
 std::optional<std::string> findTableDamage(std::span<const std::uint8_t> file,
                                            std::uint64_t definitionPage);
+
+} // namespace jet
+
+namespace jet {
+
+// The file as a whole, given its decoded header: whole pages, a Jet 4.0 header, a catalog.
+std::optional<std::string> findFileDamage(std::span<const std::uint8_t> file,
+                                          const HeaderInfo& header);
+
+// findTableDamage on the pages of a file that findFileDamage found sound.
+std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage);
 
 } // namespace jet

@@ -57,14 +57,14 @@ std::vector<std::uint8_t> encodeTableDefinition(const TableDefinitionInput& inpu
         std::vector<std::uint8_t> d(kColumnDescriptorSize, 0);
         d[kColumnTypeOffset] = static_cast<std::uint8_t>(column.column.type);
         writeU32(d, kColumnMagicOffset, kTdefMagic);
-        writeU16(d, kColumnNumberOffset, column.number);
-        writeU16(d, kColumnVarIndexOffset, column.varIndex);
-        writeU16(d, kColumnUnknownOffset, column.number);
+        writeU16(d, kColumnNumberOffset, column.place.number);
+        writeU16(d, kColumnVarIndexOffset, column.place.varIndex);
+        writeU16(d, kColumnUnknownOffset, column.place.number);
         writeU16(d, kColumnSortOrderOffset, kSortOrderGeneral);
         d[kColumnFlagsOffset] = columnFlags(column.column.type, input.system);
         d[kColumnExtFlagsOffset] = column.compressible ? kColumnExtFlagCompressed : 0;
         writeU16(d, kColumnFixedOffsetOffset,
-                 isVariable(column.column.type) ? 0 : column.fixedOffset);
+                 isVariable(column.column.type) ? 0 : column.place.fixedOffset);
         writeU16(d, kColumnLengthOffset, columnLength(column.column));
         out.insert(out.end(), d.begin(), d.end());
     }

@@ -87,33 +87,42 @@ RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
 std::optional<StoredRow> RowLocator::next() {
     if (!started_) {
         started_ = true;
-        page_ = nextMappedPage(pages_, map_, 0);
-        row_ = 0;
+        enterPage(nextMappedPage(pages_, map_, 0));
     }
-    while (page_ != 0 && !damage_ && pages_.contains(page_)) {
-        const auto bytes = pages_.page(page_);
-        if (isDataPageOf(bytes, definitionPage_)) {
-            while (row_ < rowsTheReaderTries(bytes, firstDataPage_)) {
-                const std::uint32_t r = row_++;
-                const auto extent = rowTheReaderReads(bytes, r);
-                if (!extent)
-                    continue;
-                damage_ = crackRow(bytes, *extent, columns_, hasVariableColumns_, cracked_);
-                if (damage_)
-                    break;
-                return StoredRow{page_, static_cast<std::uint16_t>(extent->start),
-                                 static_cast<std::uint16_t>(extent->size())};
-            }
+    while (page_ != 0 && !damage_) {
+        while (row_ < rowsTried_) {
+            const std::uint32_t r = row_++;
+            const auto extent = rowTheReaderReads(bytes_, r);
+            if (!extent)
+                continue;
+            damage_ = crackRow(bytes_, *extent, columns_, hasVariableColumns_, cracked_);
             if (damage_)
                 break;
-            firstDataPage_ = false;
+            return StoredRow{page_, static_cast<std::uint16_t>(extent->start),
+                             static_cast<std::uint16_t>(extent->size())};
         }
+        if (damage_)
+            break;
+        if (isDataPage_)
+            firstDataPage_ = false;
         const std::uint32_t next = nextMappedPage(pages_, map_, page_);
-        page_ = next == page_ ? 0 : next;
-        row_ = 0;
+        enterPage(next == page_ ? 0 : next);
     }
     page_ = 0;
     return std::nullopt;
+}
+
+void RowLocator::enterPage(std::uint32_t page) {
+    page_ = pages_.contains(page) ? page : 0;
+    row_ = 0;
+    rowsTried_ = 0;
+    isDataPage_ = false;
+    if (page_ == 0)
+        return;
+    bytes_ = pages_.page(page_);
+    isDataPage_ = isDataPageOf(bytes_, definitionPage_);
+    if (isDataPage_)
+        rowsTried_ = rowsTheReaderTries(bytes_, firstDataPage_);
 }
 
 } // namespace jet

@@ -44,13 +44,19 @@ public:
     std::uint32_t rowNumber() const { return row_ - 1; }
 
 private:
+    // Moves to page (0: to the end) and finds how many of its rows the reader tries.
+    void enterPage(std::uint32_t page);
+
     PageSource& pages_;
     std::uint32_t definitionPage_;
     std::span<const std::uint8_t> map_;
     std::span<const ColumnPlace> columns_;
     bool hasVariableColumns_;
-    std::uint32_t page_ = 0; // 0: before the first page, or after the last
-    std::uint32_t row_ = 0;  // the next row to look at on page_
+    std::uint32_t page_ = 0;              // 0: before the first page, or after the last
+    std::uint32_t row_ = 0;               // the next row to look at on page_
+    std::span<const std::uint8_t> bytes_; // page_'s
+    bool isDataPage_ = false;             // of the table
+    std::uint32_t rowsTried_ = 0;         // on page_, 0 unless it is a data page of the table
     bool started_ = false;
     bool firstDataPage_ = true;
     CrackedRow cracked_;

@@ -1,0 +1,55 @@
+#include "jet_database.h"
+
+#include "jet_structure_check.h"
+#include "side_by_side.h"
+
+#include <atomic>
+
+namespace jet {
+
+Database::Database(FileBytes file, HeaderInfo header)
+    : file_(std::move(file)), header_(std::move(header)), pages_(file_.bytes(), 0) {
+    if (header_.format == FileFormat::Jet4)
+        decodePagesInPlace(file_.bytes(), header_.dbKey);
+}
+
+std::optional<std::string> Database::structuralDamage() {
+    if (auto damage = findFileDamage(bytes(), header_))
+        return damage;
+    return tableDamage(kCatalogDefinitionPage);
+}
+
+std::optional<std::string> Database::tableDamage(std::uint64_t definitionPage) {
+    if (soundTables_.contains(definitionPage))
+        return std::nullopt;
+    if (auto damage = findFileDamage(bytes(), header_))
+        return damage;
+    if (auto damage = findTableDamage(pages_, definitionPage))
+        return damage;
+    soundTables_.insert(definitionPage);
+    return std::nullopt;
+}
+
+std::optional<std::string> Database::tablesDamage(std::span<const std::uint64_t> definitionPages) {
+    if (auto damage = findFileDamage(bytes(), header_))
+        return damage;
+    std::vector<std::uint64_t> unchecked;
+    for (const auto page : definitionPages)
+        if (!soundTables_.contains(page))
+            unchecked.push_back(page);
+    // Each check reads the pages only (they are decoded already) and keeps its own state.
+    std::vector<std::optional<std::string>> damage(unchecked.size());
+    std::atomic<std::size_t> nextTable{0};
+    runSideBySide(sideBySideParts(unchecked.size()), [&](std::size_t) {
+        for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();)
+            damage[t] = findTableDamage(pages_, unchecked[t]);
+    });
+    for (std::size_t t = 0; t < unchecked.size(); ++t) {
+        if (damage[t])
+            return damage[t];
+        soundTables_.insert(unchecked[t]);
+    }
+    return std::nullopt;
+}
+
+} // namespace jet

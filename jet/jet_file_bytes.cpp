@@ -1,0 +1,41 @@
+#include "jet_file_bytes.h"
+
+#include <new>
+#include <sys/mman.h>
+
+namespace jet {
+
+FileBytes::FileBytes(std::size_t size) {
+    if (size == 0)
+        return;
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    // Only advice: without large pages the memory is the same, only slower to fault in.
+    (void)::madvise(memory, size, MADV_HUGEPAGE);
+    data_ = static_cast<std::uint8_t*>(memory);
+    size_ = size;
+}
+
+FileBytes::~FileBytes() {
+    release();
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void FileBytes::release() {
+    if (data_)
+        ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace jet
