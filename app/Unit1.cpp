@@ -1,16 +1,16 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "handler_boundary.h"
-#include "list_box_lines.h"
-#include "maker_web_page.h"
-#include "program_file.h"
+#include "app/handler_boundary.h"
+#include "app/maker_web_page.h"
+#include "app/program_file.h"
+#include "app/toolkit/list_box_lines.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_password.h"
+#include "picker/name_picker.h"
 #include "ui_Unit1.h"
 
 #include <QDesktopServices>
-#include <connection_string.h>
-#include <database_password.h>
 #include <functional>
-#include <name_picker.h>
 
 TForm1* Form1 = nullptr;
 
@@ -28,38 +28,40 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 
     // The non-visual components, stored after the controls, with their stored settings (a
     // Designer file holds widgets only).
-    ADOConnection1 = std::make_unique<ename::TADOConnection>(QStringLiteral("ADOConnection1"));
+    ADOConnection1 =
+        std::make_unique<ename::data_access::TADOConnection>(QStringLiteral("ADOConnection1"));
     ADOConnection1->setLoginPrompt(false);
-    ADOConnection1->setProvider(ename::jetProviderName());
-    ADOQuery1 = std::make_unique<ename::TADOQuery>(QStringLiteral("ADOQuery1"));
+    ADOConnection1->setProvider(ename::data_access::jetProviderName());
+    ADOQuery1 = std::make_unique<ename::data_access::TADOQuery>(QStringLiteral("ADOQuery1"));
     ADOQuery1->setConnection(ADOConnection1.get());
 
     // The layout's bindings of events to handlers.
     OnCreate = std::bind_front(&TForm1::FormCreate, this);
     OnClose = std::bind_front(&TForm1::FormClose, this);
     connect(Button1, &QPushButton::clicked, this,
-            ename::handler(this, &TForm1::Button1Click, Button1));
+            ename::app::handler(this, &TForm1::Button1Click, Button1));
 
     loaded();
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
-    for (const QString& gender : ename::pickedGenders())
+    for (const QString& gender : ename::picker::pickedGenders())
         ComboBox1->appendItem(gender);
     // Without a path of its own file the program has no folder: the description then names
     // the database by a relative path, which the provider refuses as an invalid path rather
     // than look for it in the working folder.
-    ADOConnection1->setConnectionString(ename::nameDatabaseDescription(
-        ename::programFilePath().value_or(QString()), ename::buildDatabasePassword()));
+    ADOConnection1->setConnectionString(ename::data_access::nameDatabaseDescription(
+        ename::app::programFilePath().value_or(QString()),
+        ename::data_access::buildDatabasePassword()));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    ename::ListBoxLines lines(*ListBox1);
-    ename::submitNames(*ADOQuery1, randomSource_, ComboBox1->currentText(), lines);
+    ename::app::ListBoxLines lines(*ListBox1);
+    ename::picker::submitNames(*ADOQuery1, randomSource_, ComboBox1->currentText(), lines);
 }
 
-void TForm1::FormClose(QObject* /*Sender*/, ename::TCloseAction& /*Action*/) {
+void TForm1::FormClose(QObject* /*Sender*/, ename::app::TCloseAction& /*Action*/) {
     // Handed to the desktop's handler, which does not wait for the browser; whether it could
     // be asked is not looked at, and a failure shows nothing.
-    QDesktopServices::openUrl(ename::makerWebPage());
+    QDesktopServices::openUrl(ename::app::makerWebPage());
 }

@@ -1,14 +1,14 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "application_title.h"
-#include "handler_boundary.h"
-#include "program_file.h"
-#include "window_placement.h"
+#include "app/application_title.h"
+#include "app/handler_boundary.h"
+#include "app/program_file.h"
+#include "app/window_placement.h"
 
 #include <QFont>
 #include <QIcon>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-} // namespace ename
+} // namespace ename::app

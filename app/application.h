@@ -4,7 +4,7 @@
 // and its life from creation to the exit clean-up, and the last-resort catch for exceptions
 // that reach the event loop.
 
-#include "startup_failure.h"
+#include "app/startup_failure.h"
 
 #include <QApplication>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace ename {
+namespace ename::app {
 
 class Application : public QApplication {
     Q_OBJECT
@@ -70,4 +70,4 @@ template <class Form> bool Application::createForm(Form*& reference) {
     }
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -1,6 +1,6 @@
-#include "application_title.h"
+#include "app/application_title.h"
 
-namespace ename {
+namespace ename::app {
 
 QString applicationTitle(const QString& programFile) {
     QString name = programFile.mid(programFile.lastIndexOf(u'/') + 1);
@@ -14,4 +14,4 @@ QString applicationTitle(const QString& programFile) {
     return name.left(firstLength) + name.mid(firstLength).toLower();
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -1,15 +1,15 @@
-#include "error_box.h"
+#include "app/error_box.h"
 
-#include "application_title.h"
-#include "error_text.h"
-#include "message_box.h"
-#include "program_file.h"
+#include "app/application_title.h"
+#include "app/error_text.h"
+#include "app/message_box.h"
+#include "app/program_file.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -74,4 +74,4 @@ void ErrorBox::presentModally(const MessageBoxRequest& request) {
     }
 }
 
-} // namespace ename
+} // namespace ename::app

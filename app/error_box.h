@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace ename {
+namespace ename::app {
 
 // Everything that decides how a message box looks and behaves, so that tests can see it
 // without a real modal loop.
@@ -38,4 +38,4 @@ public:
     static void presentModally(const MessageBoxRequest& request);
 };
 
-} // namespace ename
+} // namespace ename::app

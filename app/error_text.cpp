@@ -1,6 +1,6 @@
-#include "error_text.h"
+#include "app/error_text.h"
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -23,4 +23,4 @@ QString startupFailureText(const QString& className, const QString& moduleFileNa
              message, addFullStop ? QStringLiteral(".") : QString());
 }
 
-} // namespace ename
+} // namespace ename::app

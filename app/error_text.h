@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace ename {
+namespace ename::app {
 
 // The error box's text: the message, with "." appended when its last character lies above
 // the full stop (U+002E), so that "?" or a Chinese character gets one and ".", "!", ",", ")"
@@ -18,4 +18,4 @@ QString errorBoxText(const QString& message);
 QString startupFailureText(const QString& className, const QString& moduleFileName,
                            std::uintptr_t offset, const QString& message);
 
-} // namespace ename
+} // namespace ename::app

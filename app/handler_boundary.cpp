@@ -1,15 +1,15 @@
-#include "handler_boundary.h"
+#include "app/handler_boundary.h"
 
-#include "error_box.h"
+#include "app/error_box.h"
+#include "data_access/exceptions.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
-#include <exceptions.h>
 #include <memory>
 #include <new>
 #include <typeinfo>
 
-namespace ename {
+namespace ename::app {
 
 void runHandler(const std::function<void()>& handler) noexcept {
     try {
@@ -31,7 +31,7 @@ void showCurrentException() noexcept {
 QString exceptionMessage(const std::exception_ptr& exception) {
     try {
         std::rethrow_exception(exception);
-    } catch (const Exception& ours) {
+    } catch (const data_access::Exception& ours) {
         return ours.message();
     } catch (const std::bad_alloc&) {
         return QStringLiteral("内存不足");
@@ -56,4 +56,4 @@ QString currentExceptionClassName() {
     return name;
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -9,7 +9,7 @@
 #include <exception>
 #include <functional>
 
-namespace ename {
+namespace ename::app {
 
 void runHandler(const std::function<void()>& handler) noexcept;
 
@@ -31,4 +31,4 @@ auto handler(Target* target, void (Target::*method)(QObject*), Sender* sender) {
     return [target, method, sender] { runHandler([&] { (target->*method)(sender); }); };
 }
 
-} // namespace ename
+} // namespace ename::app

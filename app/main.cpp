@@ -1,5 +1,5 @@
-#include "program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
-    return ename::runProgram(argc, argv);
+    return ename::app::runProgram(argc, argv);
 }

@@ -1,11 +1,11 @@
-#include "message_box.h"
+#include "app/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -60,4 +60,4 @@ void MessageBox::widenForCaption() {
         setFixedWidth(width);
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -6,7 +6,7 @@
 
 #include <QMessageBox>
 
-namespace ename {
+namespace ename::app {
 
 class MessageBox : public QMessageBox {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     void widenForCaption();
 };
 
-} // namespace ename
+} // namespace ename::app

@@ -1,6 +1,6 @@
-#include "platform_choice.h"
+#include "app/platform_choice.h"
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -35,4 +35,4 @@ void PlatformChoice::release() {
         qunsetenv(kPlatformVariable);
 }
 
-} // namespace ename
+} // namespace ename::app

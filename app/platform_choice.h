@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-namespace ename {
+namespace ename::app {
 
 // The platforms to ask Qt for, first to last, given the user's QT_QPA_PLATFORM and DISPLAY;
 // empty to leave the choice to Qt. Wayland comes second, for an X server that was named but
@@ -34,4 +34,4 @@ private:
     QByteArray userPlatform_;
 };
 
-} // namespace ename
+} // namespace ename::app

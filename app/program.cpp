@@ -1,10 +1,10 @@
-#include "program.h"
+#include "app/program.h"
 
-#include "Unit1.h"
-#include "application.h"
-#include "platform_choice.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "app/platform_choice.h"
 
-namespace ename {
+namespace ename::app {
 
 int runProgram(int argc, char** argv) {
     PlatformChoice platform;
@@ -15,4 +15,4 @@ int runProgram(int argc, char** argv) {
     return application.run();
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -1,10 +1,10 @@
 #pragma once
 
-namespace ename {
+namespace ename::app {
 
 // The whole run of the program: the application object, the main window, the event loop and
 // the exit clean-up. Returns the exit code: 0 after the window was closed, 1 when the window
 // could not be made.
 int runProgram(int argc, char** argv);
 
-} // namespace ename
+} // namespace ename::app

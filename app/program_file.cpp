@@ -1,11 +1,11 @@
-#include "program_file.h"
+#include "app/program_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <unistd.h>
 #include <vector>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -51,4 +51,4 @@ QString programFileName() {
     return QFileInfo(QCoreApplication::arguments().constFirst()).fileName();
 }
 
-} // namespace ename
+} // namespace ename::app

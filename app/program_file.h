@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace ename {
+namespace ename::app {
 
 // The full path of the program's own file; nullopt when the system gives none (a path longer
 // than it can report) or one that is no UTF-8 text and so cannot be named again exactly.
@@ -20,4 +20,4 @@ std::optional<QString> filePathFromLink(const char* link);
 // named, with any byte that is no UTF-8 text shown as a replacement character.
 QString programFileName();
 
-} // namespace ename
+} // namespace ename::app

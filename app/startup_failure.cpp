@@ -1,13 +1,13 @@
-#include "startup_failure.h"
+#include "app/startup_failure.h"
 
-#include "error_text.h"
-#include "handler_boundary.h"
-#include "program_file.h"
+#include "app/error_text.h"
+#include "app/handler_boundary.h"
+#include "app/program_file.h"
 
 #include <QFileInfo>
 #include <dlfcn.h>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -52,4 +52,4 @@ void StartupFailure::showCurrentException(const void* failingCode) noexcept {
     }
 }
 
-} // namespace ename
+} // namespace ename::app

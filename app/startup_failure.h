@@ -3,11 +3,11 @@
 // The box for a failure while the main window is being made: the program cannot start, so
 // it shows "Application Error" with where the failure arose and then ends with exit code 1.
 
-#include "error_box.h"
+#include "app/error_box.h"
 
 #include <exception>
 
-namespace ename {
+namespace ename::app {
 
 class StartupFailure {
 public:
@@ -19,4 +19,4 @@ public:
     static void showCurrentException(const void* failingCode) noexcept;
 };
 
-} // namespace ename
+} // namespace ename::app

@@ -1,10 +1,10 @@
-#include "window_placement.h"
+#include "app/window_placement.h"
 
 #include <QEvent>
 #include <QScrollArea>
 #include <QWidget>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool WindowPlacement::fitToFrame() {
     return true;
 }
 
-} // namespace ename
+} // namespace ename::app

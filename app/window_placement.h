@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace ename {
+namespace ename::app {
 
 class WindowPlacement : public QObject {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     QSize smallestClient_;
 };
 
-} // namespace ename
+} // namespace ename::app

@@ -1,7 +1,7 @@
 // The arrangement the build makes of each name list: the walk followed for 100 000 submits and
 // the names placed on its rows, for lists of the bundled size and longer.
 
-#include "walk_arrangement.h"
+#include "tools/walk_arrangement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 // Name tables of a given size for the benchmarks: names of ordinary length, CJK meanings.
 
-#include "jet_writer.h"
+#include "jet/jet_writer.h"
 
 #include <cstdio>
 #include <string>

@@ -3,8 +3,8 @@
 // FILE is a database of name_database_writer (password "bench-password"), plain or with a page
 // key. The read is what `cat FILE > /dev/null` does: the bytes through one buffer, kept nowhere.
 
-#include "TADOConnection.h"
-#include "connection_string.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/connection_string.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -41,10 +41,10 @@ static void BM_ReadFileOnce(benchmark::State& state) {
 }
 
 static void BM_Connect(benchmark::State& state) {
-    const QString description =
-        ename::databaseDescription(QString::fromStdString(databasePath), "bench-password");
+    const QString description = ename::data_access::databaseDescription(
+        QString::fromStdString(databasePath), "bench-password");
     for (auto _ : state) {
-        ename::TADOConnection connection;
+        ename::data_access::TADOConnection connection;
         connection.setConnectionString(description);
         connection.Open();
         benchmark::DoNotOptimize(connection.GetTableNames());

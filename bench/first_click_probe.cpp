@@ -2,17 +2,18 @@
 // took from the click to the list drawn, in nanoseconds, one line each. A process of its own per
 // run, since what only the first click pays (loading, caches) is paid once per process.
 
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "app/window_placement.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_password.h"
+
 #include <QPushButton>
 #include <QTest>
-#include <Unit1.h>
-#include <application.h>
 #include <chrono>
-#include <connection_string.h>
 #include <cstdio>
 #include <cstdlib>
-#include <database_password.h>
 #include <memory>
-#include <window_placement.h>
 
 namespace {
 
@@ -31,11 +32,11 @@ public:
 
 int main(int argc, char** argv) {
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 2;
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     auto form = std::make_unique<TForm1>();
-    form->ADOConnection1->setConnectionString(ename::databaseDescription(
-        QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::buildDatabasePassword()));
-    ename::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
+    form->ADOConnection1->setConnectionString(ename::data_access::databaseDescription(
+        QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::data_access::buildDatabasePassword()));
+    ename::app::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
     if (!QTest::qWaitForWindowExposed(form.get()))
         return 1;
     // The window as the user first sees it, settled, before the first click.

@@ -4,7 +4,7 @@
 // spread over tables enamem, enamem2, enamem3, ... of at most that many, since one table's usage
 // map names at most some 130 MB of pages.
 
-#include "bench_tables.h"
+#include "bench/bench_tables.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // One submit on an open connection, and a first submit with its connect, by table size.
 
-#include "TADOConnection.h"
-#include "TADOQuery.h"
-#include "bench_tables.h"
-#include "connection_string.h"
-#include "database_password.h"
-#include "name_picker.h"
+#include "bench/bench_tables.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/TADOQuery.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_password.h"
+#include "picker/name_picker.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class NullLines : public ename::LineList {
+class NullLines : public ename::picker::LineList {
 public:
     void clear() override { count = 0; }
     void append(const QString&) override { ++count; }
@@ -35,22 +35,22 @@ std::filesystem::path databaseWithRows(int rows) {
 }
 
 QString description(int rows) {
-    return ename::databaseDescription(QString::fromStdString(databaseWithRows(rows).string()),
-                                      "123456abcdefg");
+    return ename::data_access::databaseDescription(
+        QString::fromStdString(databaseWithRows(rows).string()), "123456abcdefg");
 }
 
 } // namespace
 
 static void BM_SubmitOnOpenConnection(benchmark::State& state) {
-    ename::TADOConnection connection;
+    ename::data_access::TADOConnection connection;
     connection.setConnectionString(description(static_cast<int>(state.range(0))));
     connection.Open();
-    ename::TADOQuery query;
+    ename::data_access::TADOQuery query;
     query.setConnection(&connection);
-    ename::RandomSource random;
+    ename::picker::RandomSource random;
     NullLines lines;
     for (auto _ : state)
-        ename::submitNames(query, random, QStringLiteral("男"), lines);
+        ename::picker::submitNames(query, random, QStringLiteral("男"), lines);
 }
 BENCHMARK(BM_SubmitOnOpenConnection)
     ->Arg(1000)
@@ -62,12 +62,12 @@ static void BM_FirstSubmitWithConnect(benchmark::State& state) {
     const QString text = description(static_cast<int>(state.range(0)));
     NullLines lines;
     for (auto _ : state) {
-        ename::TADOConnection connection;
+        ename::data_access::TADOConnection connection;
         connection.setConnectionString(text);
-        ename::TADOQuery query;
+        ename::data_access::TADOQuery query;
         query.setConnection(&connection);
-        ename::RandomSource random;
-        ename::submitNames(query, random, QStringLiteral("男"), lines);
+        ename::picker::RandomSource random;
+        ename::picker::submitNames(query, random, QStringLiteral("男"), lines);
     }
 }
 BENCHMARK(BM_FirstSubmitWithConnect)
@@ -78,16 +78,16 @@ BENCHMARK(BM_FirstSubmitWithConnect)
 
 // The bundled database as the program reads it, with the build's own password.
 static void BM_SubmitOnTheBundledDatabase(benchmark::State& state) {
-    ename::TADOConnection connection;
-    connection.setConnectionString(ename::databaseDescription(
-        QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::buildDatabasePassword()));
+    ename::data_access::TADOConnection connection;
+    connection.setConnectionString(ename::data_access::databaseDescription(
+        QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::data_access::buildDatabasePassword()));
     connection.Open();
-    ename::TADOQuery query;
+    ename::data_access::TADOQuery query;
     query.setConnection(&connection);
-    ename::RandomSource random;
+    ename::picker::RandomSource random;
     NullLines lines;
     const QString gender = state.range(0) ? QStringLiteral("女") : QStringLiteral("男");
     for (auto _ : state)
-        ename::submitNames(query, random, gender, lines);
+        ename::picker::submitNames(query, random, gender, lines);
 }
 BENCHMARK(BM_SubmitOnTheBundledDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // How long writing a database takes, in memory and to a file.
 
-#include "bench_tables.h"
+#include "bench/bench_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

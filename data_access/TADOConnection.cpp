@@ -1,10 +1,10 @@
-#include "TADOConnection.h"
+#include "data_access/TADOConnection.h"
 
-#include "jet_provider.h"
-#include "libmdb.h"
-#include "select_statement.h"
+#include "data_access/jet_provider.h"
+#include "data_access/libmdb.h"
+#include "data_access/select_statement.h"
 
-namespace ename {
+namespace ename::data_access {
 
 TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(&LibMdb::instance()) {
     // Made with the window, used at its first click: what a statement costs only once is
@@ -46,4 +46,4 @@ QStringList TADOConnection::GetTableNames() {
     return database_->tableNames();
 }
 
-} // namespace ename
+} // namespace ename::data_access

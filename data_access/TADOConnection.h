@@ -3,13 +3,13 @@
 // The connection component: where the names come from and whether the file is open. It
 // connects synchronously and only reads.
 
-#include "record_set.h"
+#include "data_access/record_set.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-namespace ename {
+namespace ename::data_access {
 
 class JetProvider;
 struct LibMdb;
@@ -68,4 +68,4 @@ private:
     std::unique_ptr<JetProvider> database_;
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,11 +1,11 @@
-#include "TADOQuery.h"
+#include "data_access/TADOQuery.h"
 
-#include "TADOConnection.h"
-#include "exceptions.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/exceptions.h"
 
 #include <stdexcept>
 
-namespace ename {
+namespace ename::data_access {
 
 TADOQuery::TADOQuery(QString name) : name_(std::move(name)) {
     sql_.OnChanging = [this] { Close(); };
@@ -96,4 +96,4 @@ void TADOQuery::AppendFieldUtf8At(int index, std::string& out) const {
     result_->rows->appendUtf8(row_, static_cast<std::size_t>(index), out);
 }
 
-} // namespace ename
+} // namespace ename::data_access

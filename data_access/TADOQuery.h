@@ -3,15 +3,15 @@
 // The query component: a statement run on a connection, and a cursor over its result that
 // only moves forward.
 
-#include "TStringList.h"
-#include "record_set.h"
+#include "data_access/TStringList.h"
+#include "data_access/record_set.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace ename {
+namespace ename::data_access {
 
 class TADOConnection;
 
@@ -78,4 +78,4 @@ private:
     bool eof_ = false;
 };
 
-} // namespace ename
+} // namespace ename::data_access

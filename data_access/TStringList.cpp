@@ -1,6 +1,6 @@
-#include "TStringList.h"
+#include "data_access/TStringList.h"
 
-namespace ename {
+namespace ename::data_access {
 
 void TStringList::Clear() {
     if (lines_.isEmpty())
@@ -27,4 +27,4 @@ QString TStringList::Text() const {
     return text;
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace ename {
+namespace ename::data_access {
 
 class TStringList {
 public:
@@ -25,4 +25,4 @@ private:
     QStringList lines_;
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,6 +1,6 @@
-#include "connection_string.h"
+#include "data_access/connection_string.h"
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -73,13 +73,13 @@ QString databaseDescription(const QString& dataSource, std::string_view password
            quoteValue(QString::fromUtf8(password.data(), static_cast<qsizetype>(password.size())));
 }
 
-} // namespace ename
+} // namespace ename::data_access
 
-namespace ename {
+namespace ename::data_access {
 
 QString nameDatabaseDescription(const QString& programFile, std::string_view password) {
     return databaseDescription(programFolder(programFile) + QStringLiteral("./config/ename.dat"),
                                password);
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string_view>
 
-namespace ename {
+namespace ename::data_access {
 
 // The provider the program's components name, as the window's stored layout spells it; a
 // description names it in lower case, and the provider takes it in any case.
@@ -28,4 +28,4 @@ QString databaseDescription(const QString& dataSource, std::string_view password
 // quoted so that it still means that folder.
 QString nameDatabaseDescription(const QString& programFile, std::string_view password);
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,7 +1,7 @@
-#include "database_file.h"
+#include "data_access/database_file.h"
 
-#include "jet_format.h"
-#include "side_by_side.h"
+#include "jet/jet_format.h"
+#include "jet/side_by_side.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -110,4 +110,4 @@ jet::FileBytes DatabaseFile::readAll() const {
     return bytes;
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -3,8 +3,8 @@
 // Reading a database file into memory as an attacker or an unlucky user might hand it over:
 // swapped for a FIFO, a device or a socket, grown to many gigabytes, or shrinking while read.
 
-#include "file_descriptor.h"
-#include "jet_file_bytes.h"
+#include "jet/file_descriptor.h"
+#include "jet/jet_file_bytes.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace ename {
+namespace ename::data_access {
 
 enum class DatabaseFileProblem {
     NotFound,     // the folder exists, the file does not
@@ -50,4 +50,4 @@ private:
     std::vector<std::uint8_t> start_;
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-namespace ename {
+namespace ename::data_access {
 
 std::string_view buildDatabasePassword();
 
-} // namespace ename
+} // namespace ename::data_access

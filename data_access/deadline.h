@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace ename {
+namespace ename::data_access {
 
 class Deadline {
 public:
@@ -20,4 +20,4 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,6 +1,6 @@
-#include "exceptions.h"
+#include "data_access/exceptions.h"
 
-namespace ename {
+namespace ename::data_access {
 
 Exception::Exception(QString message)
     : message_(std::move(message)), utf8_(message_.toStdString()) {}
@@ -29,4 +29,4 @@ EDatabaseError EDatabaseError::fieldNotFound(const QString& componentName,
         componentName, QStringLiteral("Field '%1' not found").arg(fieldName)));
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-namespace ename {
+namespace ename::data_access {
 
 class Exception : public std::exception {
 public:
@@ -45,4 +45,4 @@ public:
     static EDatabaseError fieldNotFound(const QString& componentName, const QString& fieldName);
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,20 +1,20 @@
-#include "jet_provider.h"
+#include "data_access/jet_provider.h"
 
-#include "connection_string.h"
-#include "database_file.h"
-#include "deadline.h"
-#include "exceptions.h"
-#include "jet_database.h"
-#include "memory_headroom.h"
-#include "provider_errors.h"
-#include "select_statement.h"
-#include "stored_rows.h"
-#include "stored_text.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_file.h"
+#include "data_access/deadline.h"
+#include "data_access/exceptions.h"
+#include "data_access/memory_headroom.h"
+#include "data_access/provider_errors.h"
+#include "data_access/select_statement.h"
+#include "data_access/stored_rows.h"
+#include "data_access/stored_text.h"
+#include "jet/jet_database.h"
 
 #include <QDir>
 #include <cstring>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr std::size_t kBindSize = MDB_BIND_SIZE;
 // Rows read between two checks that libmdb can still have its memory.
 constexpr std::size_t kRowsPerHeadroomCheck = 64;
 
-void failIfPassed(const ename::Deadline& deadline, const QString& message) {
+void failIfPassed(const ename::data_access::Deadline& deadline, const QString& message) {
     if (deadline.passed())
         failInProvider(message, kTimeoutExpired);
 }
@@ -113,7 +113,7 @@ JetProvider::~JetProvider() {
 
 std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString& description,
                                                std::chrono::seconds limit) {
-    const ename::Deadline deadline(limit);
+    const ename::data_access::Deadline deadline(limit);
     const auto pairs = parseConnectionString(description);
     if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
         0)
@@ -133,7 +133,7 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString&
     return database;
 }
 
-void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
+void JetProvider::openInLibmdb(const ename::data_access::Deadline& deadline) {
     const QString connectTimeout = QStringLiteral("连接超时已过期");
     requireMemoryHeadroom();
     // libmdb takes the buffer as writable but only reads it.
@@ -157,7 +157,7 @@ void JetProvider::openInLibmdb(const ename::Deadline& deadline) {
 
 RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit,
                                ReadPath path) {
-    const ename::Deadline deadline(limit);
+    const ename::data_access::Deadline deadline(limit);
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
     requireMemoryHeadroom();
@@ -183,8 +183,9 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
     return result;
 }
 
-std::shared_ptr<RowValues> JetProvider::readStoredRows(const MdbTableDef& table,
-                                                       const ename::Deadline& deadline) {
+std::shared_ptr<RowValues>
+JetProvider::readStoredRows(const MdbTableDef& table,
+                            const ename::data_access::Deadline& deadline) {
     std::vector<jet::ColumnPlace> places;
     for (unsigned c = 0; c < table.num_cols; ++c)
         places.push_back(
@@ -197,8 +198,8 @@ std::shared_ptr<RowValues> JetProvider::readStoredRows(const MdbTableDef& table,
                                         std::move(map), std::move(places), hasVariable, path_);
 }
 
-std::shared_ptr<RowValues> JetProvider::readThroughLibmdb(MdbTableDef& table,
-                                                          const ename::Deadline& deadline) {
+std::shared_ptr<RowValues>
+JetProvider::readThroughLibmdb(MdbTableDef& table, const ename::data_access::Deadline& deadline) {
     lib_.rewind_table(&table);
     const unsigned columnCount = table.num_cols;
     std::vector<std::vector<char>> buffers(columnCount);
@@ -241,9 +242,9 @@ QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>
     return storedMemo(database_->pages(), stored, path_);
 }
 
-} // namespace ename
+} // namespace ename::data_access
 
-namespace ename {
+namespace ename::data_access {
 
 QStringList JetProvider::tableNames() {
     // System tables carry these flag bits; readers hide them the same way.
@@ -261,4 +262,4 @@ QStringList JetProvider::tableNames() {
     return names;
 }
 
-} // namespace ename
+} // namespace ename::data_access

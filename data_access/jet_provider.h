@@ -2,17 +2,17 @@
 
 // Our stand-in for the Jet provider: an open, read-only name database file.
 
-#include "deadline.h"
-#include "jet_database.h"
-#include "libmdb.h"
-#include "record_set.h"
+#include "data_access/deadline.h"
+#include "data_access/libmdb.h"
+#include "data_access/record_set.h"
+#include "jet/jet_database.h"
 
 #include <QString>
 #include <chrono>
 #include <memory>
 #include <vector>
 
-namespace ename {
+namespace ename::data_access {
 
 class JetProvider {
 public:
@@ -40,11 +40,11 @@ public:
 private:
     JetProvider(const LibMdb& lib, QString path, std::shared_ptr<jet::Database> database);
     // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
-    void openInLibmdb(const ename::Deadline& deadline);
+    void openInLibmdb(const ename::data_access::Deadline& deadline);
     std::shared_ptr<RowValues> readStoredRows(const MdbTableDef& table,
-                                              const ename::Deadline& deadline);
+                                              const ename::data_access::Deadline& deadline);
     std::shared_ptr<RowValues> readThroughLibmdb(MdbTableDef& table,
-                                                 const ename::Deadline& deadline);
+                                                 const ename::data_access::Deadline& deadline);
     // The text of the current row's value of column; bound is the buffer libmdb converted it
     // into, for the types it converts.
     QString columnText(const MdbColumn& column, const std::vector<char>& bound);
@@ -58,4 +58,4 @@ private:
     MdbHandle* handle_ = nullptr;
 };
 
-} // namespace ename
+} // namespace ename::data_access

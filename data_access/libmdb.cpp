@@ -1,11 +1,11 @@
-#include "libmdb.h"
+#include "data_access/libmdb.h"
 
-#include "exceptions.h"
+#include "data_access/exceptions.h"
 
 #include <dlfcn.h>
 #include <optional>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -66,4 +66,4 @@ const LibMdb& LibMdb::instance() {
     return *loaded;
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -4,7 +4,7 @@
 // linked: a machine without it then gets our error box instead of a loader failure that a
 // desktop user never sees.
 
-#include "jet_row_crack.h"
+#include "jet/jet_row_crack.h"
 
 // glib.h first: libmdb 1.0.0's mdbtools.h (Debian 12) opens its extern "C" block before its own
 // #include <glib.h>, which puts glib's C++ templates under C linkage and fails to compile; 1.0.1
@@ -13,7 +13,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-namespace ename {
+namespace ename::data_access {
 
 struct LibMdb {
     decltype(&::mdb_open_buffer) open_buffer = nullptr;
@@ -34,4 +34,4 @@ struct LibMdb {
 // Where a column libmdb read from a table definition lies in a row, for our row crack.
 jet::ColumnPlace columnPlaceOf(const MdbColumn& column);
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,9 +1,9 @@
-#include "memory_headroom.h"
+#include "data_access/memory_headroom.h"
 
 #include <cstdlib>
 #include <new>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -20,4 +20,4 @@ void requireMemoryHeadroom() {
     std::free(probe);
 }
 
-} // namespace ename
+} // namespace ename::data_access

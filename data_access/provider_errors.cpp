@@ -1,9 +1,9 @@
-#include "provider_errors.h"
+#include "data_access/provider_errors.h"
 
-#include "exceptions.h"
-#include "quoted_input.h"
+#include "data_access/exceptions.h"
+#include "jet/quoted_input.h"
 
-namespace ename {
+namespace ename::data_access {
 
 QString shownPath(const QString& path) {
     return QString::fromStdString(jet::shownInput(path.toStdString()));
@@ -21,4 +21,4 @@ void failDamagedFile(const QString& path) {
     failInProvider(QStringLiteral("“%1”不是有效的数据库文件").arg(shownPath(path)));
 }
 
-} // namespace ename
+} // namespace ename::data_access

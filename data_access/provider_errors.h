@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace ename {
+namespace ename::data_access {
 
 // The engine reports most failures as E_FAIL.
 inline constexpr std::int32_t kFail = static_cast<std::int32_t>(0x80004005u);
@@ -23,4 +23,4 @@ QString shownName(const QString& name);
 [[noreturn]] void failInProvider(const QString& message, std::int32_t code = kFail);
 [[noreturn]] void failDamagedFile(const QString& path);
 
-} // namespace ename
+} // namespace ename::data_access

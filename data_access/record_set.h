@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ename {
+namespace ename::data_access {
 
 // The values of a result's rows, however they are held. The rows are fixed when the query
 // opens; one that is held as a place in the file is found there when it is first asked for.
@@ -47,4 +47,4 @@ struct RecordSet {
     bool hasRow(std::size_t row) const { return rows && rows->hasRow(row); }
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,10 +1,10 @@
-#include "select_statement.h"
+#include "data_access/select_statement.h"
 
-#include "exceptions.h"
+#include "data_access/exceptions.h"
 
 #include <QRegularExpression>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -38,4 +38,4 @@ QString tableOfSelectAll(const QString& commandText) {
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
 
-} // namespace ename
+} // namespace ename::data_access

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace ename {
+namespace ename::data_access {
 
 // Compiles what tableOfSelectAll matches with, so that a program can pay for it at its start.
 void prepareSelectStatements();
@@ -13,4 +13,4 @@ void prepareSelectStatements();
 // The table the statement reads; throws EOleException for any other statement.
 QString tableOfSelectAll(const QString& commandText);
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,14 +1,14 @@
-#include "stored_rows.h"
+#include "data_access/stored_rows.h"
 
-#include "jet_text.h"
-#include "little_endian.h"
-#include "provider_errors.h"
-#include "stored_text.h"
+#include "data_access/provider_errors.h"
+#include "data_access/stored_text.h"
+#include "jet/jet_text.h"
+#include "jet/little_endian.h"
 
 #include <charconv>
 #include <iterator>
 
-namespace ename {
+namespace ename::data_access {
 
 namespace {
 
@@ -137,4 +137,4 @@ void StoredRows::appendUtf8(std::size_t row, std::size_t column, std::string& ou
     }
 }
 
-} // namespace ename
+} // namespace ename::data_access

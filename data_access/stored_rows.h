@@ -3,16 +3,16 @@
 // A table's rows where the file stores them, each value decoded from its bytes when it is read,
 // straight into the text the program reads: no copy of the table beyond the file itself.
 
-#include "jet_database.h"
-#include "jet_table_rows.h"
-#include "record_set.h"
+#include "data_access/record_set.h"
+#include "jet/jet_database.h"
+#include "jet/jet_table_rows.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace ename {
+namespace ename::data_access {
 
 class StoredRows : public RowValues {
 public:
@@ -50,4 +50,4 @@ private:
     bool lastFoundCracked_ = false; // the locator still holds the fields of rows_.back()
 };
 
-} // namespace ename
+} // namespace ename::data_access

@@ -1,10 +1,10 @@
-#include "stored_text.h"
+#include "data_access/stored_text.h"
 
-#include "jet_long_value.h"
-#include "jet_text.h"
-#include "provider_errors.h"
+#include "data_access/provider_errors.h"
+#include "jet/jet_long_value.h"
+#include "jet/jet_text.h"
 
-namespace ename {
+namespace ename::data_access {
 
 QString storedText(std::span<const std::uint8_t> stored) {
     // The text is never longer than its stored bytes.
@@ -36,4 +36,4 @@ void appendStoredMemoUtf8(jet::PageSource& pages, std::span<const std::uint8_t> 
     jet::appendJetTextUtf8(wholeMemo(pages, stored, path), out);
 }
 
-} // namespace ename
+} // namespace ename::data_access

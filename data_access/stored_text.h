@@ -3,14 +3,14 @@
 // Text and Memo values as the program reads them, decoded from their stored bytes straight into
 // its own text.
 
-#include "jet_page_source.h"
+#include "jet/jet_page_source.h"
 
 #include <QString>
 #include <cstdint>
 #include <span>
 #include <string>
 
-namespace ename {
+namespace ename::data_access {
 
 QString storedText(std::span<const std::uint8_t> stored);
 
@@ -22,4 +22,4 @@ QString storedMemo(jet::PageSource& pages, std::span<const std::uint8_t> stored,
 void appendStoredMemoUtf8(jet::PageSource& pages, std::span<const std::uint8_t> stored,
                           const QString& path, std::string& out);
 
-} // namespace ename
+} // namespace ename::data_access

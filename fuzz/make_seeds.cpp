@@ -1,6 +1,6 @@
 // Writes the sample databases into a folder, to seed the fuzzer's corpus.
 
-#include "sample_databases.h"
+#include "tests/support/samples/sample_databases.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "jet_data_page.h"
+#include "jet/jet_data_page.h"
 
-#include "little_endian.h"
+#include "jet/little_endian.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,8 +3,8 @@
 // Builds data pages: rows packed from the end of the page downwards, with the row-offset
 // table growing from the header.
 
-#include "jet_format.h"
-#include "jet_row_pointer.h"
+#include "jet/jet_format.h"
+#include "jet/jet_row_pointer.h"
 
 #include <array>
 #include <cstdint>

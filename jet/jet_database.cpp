@@ -1,7 +1,7 @@
-#include "jet_database.h"
+#include "jet/jet_database.h"
 
-#include "jet_structure_check.h"
-#include "side_by_side.h"
+#include "jet/jet_structure_check.h"
+#include "jet/side_by_side.h"
 
 #include <atomic>
 

@@ -5,9 +5,9 @@
 // table definitions have passed the structural check, each checked once for as long as it is
 // open. The bytes never change after the constructor.
 
-#include "jet_file_bytes.h"
-#include "jet_header.h"
-#include "jet_page_source.h"
+#include "jet/jet_file_bytes.h"
+#include "jet/jet_header.h"
+#include "jet/jet_page_source.h"
 
 #include <cstdint>
 #include <optional>

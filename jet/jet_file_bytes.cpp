@@ -1,4 +1,4 @@
-#include "jet_file_bytes.h"
+#include "jet/jet_file_bytes.h"
 
 #include <new>
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
-#include "jet_header.h"
+#include "jet/jet_header.h"
 
-#include "little_endian.h"
-#include "password_rule.h"
-#include "rc4.h"
+#include "jet/little_endian.h"
+#include "jet/password_rule.h"
+#include "jet/rc4.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // The database definition page (page 0): which format a file is in, and the settings stored
 // there, among them the database password. Shared by the writer and the reader.
 
-#include "jet_format.h"
+#include "jet/jet_format.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "jet_long_value.h"
+#include "jet/jet_long_value.h"
 
-#include "jet_format.h"
-#include "little_endian.h"
+#include "jet/jet_format.h"
+#include "jet/little_endian.h"
 
 #include <unordered_set>
 

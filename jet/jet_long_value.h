@@ -3,7 +3,7 @@
 // Memo and OLE values: a 12-byte header in the row, and the data either after it in the row,
 // in one row of a long-value page, or in a chain of such rows.
 
-#include "jet_page_source.h"
+#include "jet/jet_page_source.h"
 
 #include <cstdint>
 #include <optional>

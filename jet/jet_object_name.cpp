@@ -1,8 +1,8 @@
-#include "jet_object_name.h"
+#include "jet/jet_object_name.h"
 
-#include "jet_write_error.h"
-#include "quoted_input.h"
-#include "unicode.h"
+#include "jet/jet_write_error.h"
+#include "jet/quoted_input.h"
+#include "jet/unicode.h"
 
 #include <cstdio>
 #include <optional>
@@ -22,17 +22,6 @@ std::string hexEscape(unsigned char c) {
     char text[5];
     std::snprintf(text, sizeof text, "\\x%02x", c);
     return text;
-}
-
-// The length of the UTF-8 sequence a lead byte starts, when it is one.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
 }
 
 // What is wrong with the name as a name of either kind, if anything.
@@ -96,8 +85,8 @@ std::string printableName(std::string_view name) {
             ++i;
             continue;
         }
-        const std::size_t length = sequenceLength(byte);
-        if (length > 0 && isValidUtf8(name.substr(i, length))) {
+        const std::size_t length = utf8CharacterAt(name, i);
+        if (length > 0) {
             out.append(name.substr(i, length));
             i += length;
         } else {

@@ -1,9 +1,9 @@
-#include "jet_page_source.h"
+#include "jet/jet_page_source.h"
 
-#include "jet_header.h"
-#include "little_endian.h"
-#include "rc4.h"
-#include "side_by_side.h"
+#include "jet/jet_header.h"
+#include "jet/little_endian.h"
+#include "jet/rc4.h"
+#include "jet/side_by_side.h"
 
 #include <algorithm>
 

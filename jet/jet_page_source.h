@@ -4,8 +4,8 @@
 // decoded with the database's page key when it has one. The checks that run before libmdb
 // need the same view of the bytes that libmdb will have.
 
-#include "jet_format.h"
-#include "jet_row_pointer.h"
+#include "jet/jet_format.h"
+#include "jet/jet_row_pointer.h"
 
 #include <array>
 #include <cstdint>

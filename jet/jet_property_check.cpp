@@ -1,7 +1,7 @@
-#include "jet_property_check.h"
+#include "jet/jet_property_check.h"
 
-#include "jet_format.h"
-#include "little_endian.h"
+#include "jet/jet_format.h"
+#include "jet/little_endian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "jet_row_crack.h"
+#include "jet/jet_row_crack.h"
 
-#include "jet_row_layout.h"
-#include "little_endian.h"
+#include "jet/jet_row_layout.h"
+#include "jet/little_endian.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 // whose values that reader would take from outside the row; a row it reads sensibly, we read
 // the same way, value for value.
 
-#include "jet_format.h"
-#include "jet_row_layout.h"
-#include "jet_row_pointer.h"
+#include "jet/jet_format.h"
+#include "jet/jet_row_layout.h"
+#include "jet/jet_row_pointer.h"
 
 #include <cstdint>
 #include <optional>

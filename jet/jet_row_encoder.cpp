@@ -1,9 +1,9 @@
-#include "jet_row_encoder.h"
+#include "jet/jet_row_encoder.h"
 
-#include "jet_object_name.h"
-#include "jet_row_layout.h"
-#include "little_endian.h"
-#include "unicode.h"
+#include "jet/jet_object_name.h"
+#include "jet/jet_row_layout.h"
+#include "jet/little_endian.h"
+#include "jet/unicode.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,10 +3,10 @@
 // Turns the values of one table row into the bytes of a Jet 4 row, and long Memo values into
 // rows on long-value (LVAL) pages.
 
-#include "jet_data_page.h"
-#include "jet_row_layout.h"
-#include "jet_table_model.h"
-#include "jet_write_error.h"
+#include "jet/jet_data_page.h"
+#include "jet/jet_row_layout.h"
+#include "jet/jet_table_model.h"
+#include "jet/jet_write_error.h"
 
 #include <cstdint>
 #include <string>

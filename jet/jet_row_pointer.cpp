@@ -1,4 +1,4 @@
-#include "jet_row_pointer.h"
+#include "jet/jet_row_pointer.h"
 
 namespace jet {
 

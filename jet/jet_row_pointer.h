@@ -5,8 +5,8 @@
 // header, whose entry for a row holds its start and two flag bits; rows are packed from the
 // end of the page down, so a row ends where the one before it starts.
 
-#include "jet_format.h"
-#include "little_endian.h"
+#include "jet/jet_format.h"
+#include "jet/little_endian.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "jet_structure_check.h"
+#include "jet/jet_structure_check.h"
 
-#include "jet_format.h"
-#include "jet_header.h"
-#include "jet_long_value.h"
-#include "jet_page_source.h"
-#include "jet_property_check.h"
-#include "jet_table_rows.h"
-#include "little_endian.h"
+#include "jet/jet_format.h"
+#include "jet/jet_header.h"
+#include "jet/jet_long_value.h"
+#include "jet/jet_page_source.h"
+#include "jet/jet_property_check.h"
+#include "jet/jet_table_rows.h"
+#include "jet/little_endian.h"
 
 #include <algorithm>
 #include <cctype>

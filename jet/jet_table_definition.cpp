@@ -1,7 +1,7 @@
-#include "jet_table_definition.h"
+#include "jet/jet_table_definition.h"
 
-#include "little_endian.h"
-#include "unicode.h"
+#include "jet/little_endian.h"
+#include "jet/unicode.h"
 
 #include <algorithm>
 

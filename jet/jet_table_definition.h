@@ -3,8 +3,8 @@
 // The table definition (TDEF) of a table: its counts, usage-map pointers, column descriptors
 // and names, spread over as many pages as it needs.
 
-#include "jet_data_page.h"
-#include "jet_row_encoder.h"
+#include "jet/jet_data_page.h"
+#include "jet/jet_row_encoder.h"
 
 #include <cstdint>
 #include <vector>

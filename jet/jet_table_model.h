@@ -3,7 +3,7 @@
 // What the writer is given: tables of named, typed columns and rows of values. The row encoder,
 // the table definition and the name rules take the same types.
 
-#include "jet_format.h"
+#include "jet/jet_format.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "jet_table_rows.h"
+#include "jet/jet_table_rows.h"
 
-#include "jet_row_pointer.h"
-#include "little_endian.h"
+#include "jet/jet_row_pointer.h"
+#include "jet/little_endian.h"
 
 #include <algorithm>
 

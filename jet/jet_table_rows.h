@@ -6,8 +6,8 @@
 // cracked into its fields by crackRow, which the structural check uses too: a row that cannot be
 // read stops the walk and makes the file damaged, it is never left out.
 
-#include "jet_page_source.h"
-#include "jet_row_crack.h"
+#include "jet/jet_page_source.h"
+#include "jet/jet_row_crack.h"
 
 #include <cstdint>
 #include <optional>

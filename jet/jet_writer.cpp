@@ -1,15 +1,15 @@
-#include "jet_writer.h"
+#include "jet/jet_writer.h"
 
-#include "jet_data_page.h"
-#include "jet_header.h"
-#include "jet_object_name.h"
-#include "jet_row_encoder.h"
-#include "jet_table_definition.h"
-#include "little_endian.h"
-#include "password_rule.h"
-#include "rc4.h"
-#include "replacing_file.h"
-#include "unicode.h"
+#include "jet/jet_data_page.h"
+#include "jet/jet_header.h"
+#include "jet/jet_object_name.h"
+#include "jet/jet_row_encoder.h"
+#include "jet/jet_table_definition.h"
+#include "jet/little_endian.h"
+#include "jet/password_rule.h"
+#include "jet/rc4.h"
+#include "jet/replacing_file.h"
+#include "jet/unicode.h"
 
 #include <algorithm>
 #include <cctype>

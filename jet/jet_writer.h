@@ -4,9 +4,9 @@
 // user tables with Text, Memo, Long Integer and Yes/No columns. It makes new files only;
 // there is no updating in place.
 
-#include "jet_format.h"
-#include "jet_table_model.h"
-#include "jet_write_error.h"
+#include "jet/jet_format.h"
+#include "jet/jet_table_model.h"
+#include "jet/jet_write_error.h"
 
 #include <cstdint>
 #include <filesystem>

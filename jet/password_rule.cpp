@@ -1,6 +1,6 @@
-#include "password_rule.h"
+#include "jet/password_rule.h"
 
-#include "unicode.h"
+#include "jet/unicode.h"
 
 namespace jet {
 

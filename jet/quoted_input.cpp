@@ -1,28 +1,18 @@
-#include "quoted_input.h"
+#include "jet/quoted_input.h"
 
-#include "jet_object_name.h"
-#include "unicode.h"
+#include "jet/jet_object_name.h"
+#include "jet/unicode.h"
 
 namespace jet {
 
 namespace {
 
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 1;
-}
-
 // The bytes of the first maxChars characters of text, never half a UTF-8 sequence.
 std::size_t prefixLength(std::string_view text, std::size_t maxChars) {
     std::size_t at = 0;
     for (std::size_t chars = 0; chars < maxChars && at < text.size(); ++chars) {
-        const std::size_t length = sequenceLength(static_cast<unsigned char>(text[at]));
-        at += length > 1 && isValidUtf8(text.substr(at, length)) ? length : 1;
+        const std::size_t length = utf8CharacterAt(text, at);
+        at += length > 0 ? length : 1;
     }
     return at;
 }

@@ -1,4 +1,4 @@
-#include "rc4.h"
+#include "jet/rc4.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "replacing_file.h"
+#include "jet/replacing_file.h"
 
-#include "quoted_input.h"
+#include "jet/quoted_input.h"
 
 #include <cerrno>
 #include <climits>

@@ -9,7 +9,7 @@
 // it names. Anything else that exists there (a folder, a device, a FIFO, a socket) is refused
 // and left as it was: renaming over /dev/null would turn the machine's /dev/null into a file.
 
-#include "file_descriptor.h"
+#include "jet/file_descriptor.h"
 
 #include <cstdint>
 #include <filesystem>

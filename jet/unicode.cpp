@@ -1,4 +1,4 @@
-#include "unicode.h"
+#include "jet/unicode.h"
 
 #include <cstdint>
 
@@ -83,6 +83,22 @@ std::string asciiLower(std::string text) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return text;
+}
+
+std::size_t utf8CharacterAt(std::string_view text, std::size_t at) {
+    if (at >= text.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    return length > 0 && isValidUtf8(text.substr(at, length)) ? length : 0;
 }
 
 } // namespace jet

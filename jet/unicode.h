@@ -4,6 +4,7 @@
 // malformed input is reported, never replaced, so that a bad input file is an error and not
 // silently different data.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace jet {
 std::optional<std::u16string> utf8ToUtf16(std::string_view utf8);
 
 bool isValidUtf8(std::string_view utf8);
+
+// The length of the valid UTF-8 character that starts at `at` (1 for ASCII), or 0 when none
+// does there: a continuation byte, a lead byte of a broken or overlong sequence, the end.
+std::size_t utf8CharacterAt(std::string_view text, std::size_t at);
 
 // Letters A-Z to a-z and nothing else: how names are compared without regard to case in the
 // format, independent of the locale.

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace ename {
+namespace ename::picker {
 
 class LineList {
 public:
@@ -14,4 +14,4 @@ public:
     virtual void append(const QString& line) = 0;
 };
 
-} // namespace ename
+} // namespace ename::picker

@@ -1,8 +1,8 @@
-#include "name_picker.h"
+#include "picker/name_picker.h"
 
-#include "TADOQuery.h"
+#include "data_access/TADOQuery.h"
 
-namespace ename {
+namespace ename::picker {
 
 QString tableForGender(const QString& genderText) {
     // The second picked gender, 女, is the female one.
@@ -25,7 +25,7 @@ const QStringList& pickedColumns() {
     return columns;
 }
 
-void submitNames(TADOQuery& query, RandomSource& random, const QString& genderText,
+void submitNames(data_access::TADOQuery& query, RandomSource& random, const QString& genderText,
                  LineList& lines) {
     lines.clear();
     query.SQL().Clear();
@@ -45,4 +45,4 @@ void submitNames(TADOQuery& query, RandomSource& random, const QString& genderTe
     query.Close();
 }
 
-} // namespace ename
+} // namespace ename::picker

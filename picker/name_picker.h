@@ -3,15 +3,17 @@
 // One submit: the table chosen from the gender text, ten forward moves of 0 to 99 rows, and
 // three lines per move: the name, "起源：" + its origin, "解释：" + its meaning.
 
-#include "line_list.h"
-#include "walk.h"
+#include "picker/line_list.h"
+#include "picker/walk.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace ename {
-
+namespace ename::data_access {
 class TADOQuery;
+} // namespace ename::data_access
+
+namespace ename::picker {
 
 // The table a gender text reads: only the exact text 女 reads the female table.
 QString tableForGender(const QString& genderText);
@@ -25,7 +27,7 @@ const QStringList& pickedColumns();
 // Fills lines from query; failures are exceptions and leave everything where they occurred:
 // the lines of earlier picks stay, the draws made stay made, and a query opened stays open
 // until the next submit changes its statement.
-void submitNames(TADOQuery& query, RandomSource& random, const QString& genderText,
+void submitNames(data_access::TADOQuery& query, RandomSource& random, const QString& genderText,
                  LineList& lines);
 
-} // namespace ename
+} // namespace ename::picker

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace ename {
+namespace ename::picker {
 
 class RandomSource {
 public:
@@ -18,4 +18,4 @@ private:
     std::uint32_t state_ = 0;
 };
 
-} // namespace ename
+} // namespace ename::picker

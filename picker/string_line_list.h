@@ -2,11 +2,11 @@
 
 // Lines kept in memory, in order: for whatever shows a submit's lines without a window.
 
-#include "line_list.h"
+#include "picker/line_list.h"
 
 #include <QStringList>
 
-namespace ename {
+namespace ename::picker {
 
 class StringLineList : public LineList {
 public:
@@ -16,4 +16,4 @@ public:
     QStringList lines;
 };
 
-} // namespace ename
+} // namespace ename::picker

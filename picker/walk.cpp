@@ -1,8 +1,8 @@
-#include "walk.h"
+#include "picker/walk.h"
 
 #include <algorithm>
 
-namespace ename {
+namespace ename::picker {
 
 std::vector<std::size_t> ShownRows::nextSubmit() {
     std::vector<std::size_t> rows;
@@ -37,4 +37,4 @@ std::vector<std::size_t> rowsInOrderOfFirstShow(std::size_t rowCount, int submit
     return order;
 }
 
-} // namespace ename
+} // namespace ename::picker

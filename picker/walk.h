@@ -4,13 +4,13 @@
 // times by a draw of 0 to 99 rows, stopping at the last row. What it shows therefore depends only
 // on the number of rows and on how many submits came before since the program started.
 
-#include "random_source.h"
+#include "picker/random_source.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace ename {
+namespace ename::picker {
 
 inline constexpr int kPicksPerSubmit = 10;
 inline constexpr std::uint32_t kMoveRange = 100;
@@ -37,4 +37,4 @@ private:
 // after a start first show them; the rows they never show follow in table order.
 std::vector<std::size_t> rowsInOrderOfFirstShow(std::size_t rowCount, int submits);
 
-} // namespace ename
+} // namespace ename::picker

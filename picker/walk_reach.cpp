@@ -1,11 +1,11 @@
-#include "walk_reach.h"
+#include "picker/walk_reach.h"
 
-#include "walk.h"
+#include "picker/walk.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace ename {
+namespace ename::picker {
 
 WalkReach walkReach(std::size_t rowCount, int submits) {
     WalkReach reach;
@@ -26,4 +26,4 @@ WalkReach walkReach(std::size_t rowCount, int submits) {
     return reach;
 }
 
-} // namespace ename
+} // namespace ename::picker

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace ename {
+namespace ename::picker {
 
 // How far the reach is followed: more submits than anyone makes in a session.
 inline constexpr int kReachSubmits = 100000;
@@ -28,4 +28,4 @@ struct WalkReach {
 
 WalkReach walkReach(std::size_t rowCount, int submits = kReachSubmits);
 
-} // namespace ename
+} // namespace ename::picker

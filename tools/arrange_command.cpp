@@ -1,9 +1,9 @@
-#include "arrange_command.h"
+#include "tools/arrange_command.h"
 
-#include "name_popularity.h"
-#include "output_file.h"
-#include "tsv.h"
-#include "walk_arrangement.h"
+#include "tools/name_popularity.h"
+#include "tools/output_file.h"
+#include "tools/tsv.h"
+#include "tools/walk_arrangement.h"
 
 #include <sstream>
 

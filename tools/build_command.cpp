@@ -1,11 +1,11 @@
-#include "build_command.h"
+#include "tools/build_command.h"
 
-#include "jet_writer.h"
-#include "output_file.h"
-#include "password_rule.h"
-#include "password_source.h"
-#include "quoted_input.h"
-#include "table_from_tsv.h"
+#include "jet/jet_writer.h"
+#include "jet/password_rule.h"
+#include "jet/quoted_input.h"
+#include "tools/output_file.h"
+#include "tools/password_source.h"
+#include "tools/table_from_tsv.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "check_command.h"
+#include "tools/check_command.h"
 
-#include "database_session.h"
-#include "name_picker.h"
-#include "table_report.h"
-#include "tsv.h"
+#include "picker/name_picker.h"
+#include "tools/database_session.h"
+#include "tools/table_report.h"
+#include "tools/tsv.h"
 
 #include <ostream>
 #include <vector>
@@ -27,7 +27,7 @@ void printText(const TableReport& r, std::ostream& out) {
         return;
     }
     out << r.rows << (r.rows == 1 ? " row" : " rows") << "\n";
-    out << "  columns the program reads: " << joined(ename::pickedColumns());
+    out << "  columns the program reads: " << joined(ename::picker::pickedColumns());
     if (r.missingColumns.isEmpty())
         out << ", all present\n";
     else
@@ -70,7 +70,7 @@ int runCheck(const CommandLine& commandLine, std::ostream& out) {
         throw UsageError("--format takes text or tsv");
     DatabaseSession session(commandLine.positional[0], commandLine);
     std::vector<TableReport> reports;
-    for (const QString& gender : ename::pickedGenders())
+    for (const QString& gender : ename::picker::pickedGenders())
         reports.push_back(reportTable(session.query, gender));
 
     bool usable = true;

@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "tools/command_line.h"
 
-#include "quoted_input.h"
+#include "jet/quoted_input.h"
 
 namespace enamedb {
 

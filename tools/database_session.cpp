@@ -1,8 +1,8 @@
-#include "database_session.h"
+#include "tools/database_session.h"
 
-#include "connection_string.h"
-#include "password_source.h"
-#include "quoted_input.h"
+#include "data_access/connection_string.h"
+#include "jet/quoted_input.h"
+#include "tools/password_source.h"
 
 #include <QFileInfo>
 
@@ -10,9 +10,9 @@ namespace enamedb {
 
 DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& commandLine) {
     connection.setLoginPrompt(false);
-    connection.setProvider(ename::jetProviderName());
+    connection.setProvider(ename::data_access::jetProviderName());
     const std::string password = readPassword(commandLine.option("password-file"));
-    connection.setConnectionString(ename::databaseDescription(
+    connection.setConnectionString(ename::data_access::databaseDescription(
         QFileInfo(QString::fromStdString(file)).absoluteFilePath(), password));
     query.setConnection(&connection);
 }

@@ -3,17 +3,17 @@
 // A connection and query on a database file named on enamedb's command line, set up as the
 // program sets up its own.
 
-#include "TADOConnection.h"
-#include "TADOQuery.h"
-#include "command_line.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/TADOQuery.h"
+#include "tools/command_line.h"
 
 #include <memory>
 
 namespace enamedb {
 
 struct DatabaseSession {
-    ename::TADOConnection connection;
-    ename::TADOQuery query;
+    ename::data_access::TADOConnection connection;
+    ename::data_access::TADOQuery query;
 
     // The password from --password-file, or the build's setting.
     DatabaseSession(const std::string& file, const CommandLine& commandLine);

@@ -1,4 +1,4 @@
-#include "interrupts_held.h"
+#include "tools/interrupts_held.h"
 
 namespace enamedb {
 

@@ -1,14 +1,14 @@
 // enamedb: makes and reads the name database.
 
-#include "arrange_command.h"
-#include "build_command.h"
-#include "check_command.h"
-#include "command_line.h"
-#include "quoted_input.h"
-#include "read_commands.h"
-#include "standard_descriptors.h"
-#include "standard_output.h"
-#include "usage_text.h"
+#include "jet/quoted_input.h"
+#include "tools/arrange_command.h"
+#include "tools/build_command.h"
+#include "tools/check_command.h"
+#include "tools/command_line.h"
+#include "tools/read_commands.h"
+#include "tools/standard_descriptors.h"
+#include "tools/standard_output.h"
+#include "tools/usage_text.h"
 
 #include <exception>
 #include <iostream>

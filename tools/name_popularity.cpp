@@ -1,8 +1,8 @@
-#include "name_popularity.h"
+#include "tools/name_popularity.h"
 
-#include "command_line.h"
-#include "quoted_input.h"
-#include "unicode.h"
+#include "jet/quoted_input.h"
+#include "jet/unicode.h"
+#include "tools/command_line.h"
 
 #include <charconv>
 

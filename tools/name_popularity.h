@@ -5,7 +5,7 @@
 // hyphens or apostrophes, so names are looked up by their letters alone (Zoë as zoe, Mary-Jane
 // as maryjane); a name the counts do not hold is rare, with no births.
 
-#include "tsv.h"
+#include "tools/tsv.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
-#include "output_file.h"
+#include "tools/output_file.h"
 
-#include "interrupts_held.h"
-#include "write_failure.h"
+#include "tools/interrupts_held.h"
+#include "tools/write_failure.h"
 
 #include <system_error>
 

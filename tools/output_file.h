@@ -5,8 +5,8 @@
 // to, and never over a folder, device, FIFO or socket, which is refused and left as it was. An
 // interrupt removes the temporary file; a write that fails is a WriteFailure.
 
-#include "remove_on_interrupt.h"
-#include "replacing_file.h"
+#include "jet/replacing_file.h"
+#include "tools/remove_on_interrupt.h"
 
 #include <cstdint>
 #include <optional>

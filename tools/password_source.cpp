@@ -1,8 +1,8 @@
-#include "password_source.h"
+#include "tools/password_source.h"
 
-#include "database_password.h"
-#include "file_descriptor.h"
-#include "password_rule.h"
+#include "data_access/database_password.h"
+#include "jet/file_descriptor.h"
+#include "jet/password_rule.h"
 
 #include <cerrno>
 #include <cstring>
@@ -72,7 +72,7 @@ std::string readPassword(const std::optional<std::string>& passwordFile) {
     // The build's own setting is held to the same rule: the build makes the bundled database
     // through here, so a setting the rule refuses stops the build instead of slipping by.
     std::string password =
-        !passwordFile ? std::string(ename::buildDatabasePassword())
+        !passwordFile ? std::string(ename::data_access::buildDatabasePassword())
         : *passwordFile == "-"
             ? firstLine(readFirstLine(STDIN_FILENO, "the password from standard input"))
             : firstLine(readPasswordFile(*passwordFile));

@@ -1,11 +1,11 @@
-#include "read_commands.h"
+#include "tools/read_commands.h"
 
-#include "database_session.h"
-#include "jet_object_name.h"
-#include "name_picker.h"
-#include "standard_output.h"
-#include "string_line_list.h"
-#include "tsv.h"
+#include "jet/jet_object_name.h"
+#include "picker/name_picker.h"
+#include "picker/string_line_list.h"
+#include "tools/database_session.h"
+#include "tools/standard_output.h"
+#include "tools/tsv.h"
 
 #include <charconv>
 #include <ostream>
@@ -74,10 +74,10 @@ int runPick(const CommandLine& commandLine, std::ostream& out) {
             throw UsageError("--submits takes a positive number");
     }
     DatabaseSession session(file, commandLine);
-    ename::RandomSource random;
-    ename::StringLineList lines;
+    ename::picker::RandomSource random;
+    ename::picker::StringLineList lines;
     for (int s = 0; s < submits; ++s) {
-        ename::submitNames(session.query, random, gender, lines);
+        ename::picker::submitNames(session.query, random, gender, lines);
         if (s > 0)
             out << '\n';
         for (const auto& line : lines.lines)

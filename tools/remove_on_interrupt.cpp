@@ -1,6 +1,6 @@
-#include "remove_on_interrupt.h"
+#include "tools/remove_on_interrupt.h"
 
-#include "interrupts_held.h"
+#include "tools/interrupts_held.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "standard_descriptors.h"
+#include "tools/standard_descriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>

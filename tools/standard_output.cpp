@@ -1,6 +1,6 @@
-#include "standard_output.h"
+#include "tools/standard_output.h"
 
-#include "write_failure.h"
+#include "tools/write_failure.h"
 
 #include <cerrno>
 #include <cstring>

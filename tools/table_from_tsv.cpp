@@ -1,7 +1,7 @@
-#include "table_from_tsv.h"
+#include "tools/table_from_tsv.h"
 
-#include "quoted_input.h"
-#include "unicode.h"
+#include "jet/quoted_input.h"
+#include "jet/unicode.h"
 
 #include <algorithm>
 #include <cctype>

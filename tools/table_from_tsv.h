@@ -3,8 +3,8 @@
 // Turns a TSV file into a table for the writer. The header names the columns, each optionally
 // with its type: "name", "name:text", "name:text(40)", "name:memo", "name:long", "name:yesno".
 
-#include "jet_writer.h"
-#include "tsv.h"
+#include "jet/jet_writer.h"
+#include "tools/tsv.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // What the program will make of one of its name tables in a database: found through the same
 // components, statements and column lookup as the program, and the walk's reach over its rows.
 
-#include "TADOQuery.h"
-#include "walk_reach.h"
+#include "data_access/TADOQuery.h"
+#include "picker/walk_reach.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ struct TableReport {
     QString openFailure;
     QStringList missingColumns; // of the columns the picker reads, in its order
     std::size_t rows = 0;
-    ename::WalkReach reach;
+    ename::picker::WalkReach reach;
     QString firstNeverShownName; // the name in the first row that is never shown
     QStringList firstSubmitNames;
 
@@ -29,7 +29,7 @@ struct TableReport {
 
 // The report on the table that genderText reads, through query (on an open or a closed
 // connection). Throws what the connection throws for a file it cannot open at all.
-TableReport reportTable(ename::TADOQuery& query, const QString& genderText);
+TableReport reportTable(ename::data_access::TADOQuery& query, const QString& genderText);
 
 // Above this share of submits ending on the last row, users see it again and again.
 inline constexpr double kTolerableLastRowShare = 0.01;

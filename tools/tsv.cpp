@@ -1,8 +1,8 @@
-#include "tsv.h"
+#include "tools/tsv.h"
 
-#include "file_descriptor.h"
-#include "quoted_input.h"
-#include "unicode.h"
+#include "jet/file_descriptor.h"
+#include "jet/quoted_input.h"
+#include "jet/unicode.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "usage_text.h"
+#include "tools/usage_text.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,6 +1,6 @@
-#include "walk_arrangement.h"
+#include "tools/walk_arrangement.h"
 
-#include "walk.h"
+#include "picker/walk.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,7 +13,8 @@ std::vector<std::size_t> arrangeForWalk(const std::vector<std::uint64_t>& births
     std::stable_sort(byPopularity.begin(), byPopularity.end(),
                      [&](std::size_t a, std::size_t b) { return births[a] > births[b]; });
 
-    const auto rowsByFirstShow = ename::rowsInOrderOfFirstShow(births.size(), kArrangementSubmits);
+    const auto rowsByFirstShow =
+        ename::picker::rowsInOrderOfFirstShow(births.size(), kArrangementSubmits);
     std::vector<std::size_t> stored(births.size());
     for (std::size_t rank = 0; rank < byPopularity.size(); ++rank)
         stored[rowsByFirstShow[rank]] = byPopularity[rank];

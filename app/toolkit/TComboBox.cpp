@@ -1,9 +1,9 @@
-#include "TComboBox.h"
+#include "app/toolkit/TComboBox.h"
 
 #include <QLineEdit>
 #include <limits>
 
-namespace ename {
+namespace ename::app {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -38,4 +38,4 @@ void TComboBox::selectItemForTypedText(const QString& typed) {
     lineEdit()->setCursorPosition(cursor);
 }
 
-} // namespace ename
+} // namespace ename::app

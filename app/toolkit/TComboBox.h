@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 
-namespace ename {
+namespace ename::app {
 
 class TComboBox : public QComboBox {
     Q_OBJECT
@@ -20,4 +20,4 @@ private:
     void selectItemForTypedText(const QString& typed);
 };
 
-} // namespace ename
+} // namespace ename::app

@@ -1,12 +1,12 @@
-#include "TForm.h"
+#include "app/toolkit/TForm.h"
 
-#include "application.h"
-#include "handler_boundary.h"
+#include "app/application.h"
+#include "app/handler_boundary.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 
-namespace ename {
+namespace ename::app {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
@@ -42,4 +42,4 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-} // namespace ename
+} // namespace ename::app

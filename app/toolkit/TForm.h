@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace ename {
+namespace ename::app {
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -32,4 +32,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-} // namespace ename
+} // namespace ename::app

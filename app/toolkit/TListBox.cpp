@@ -1,10 +1,10 @@
-#include "TListBox.h"
+#include "app/toolkit/TListBox.h"
 
-#include "list_row_delegate.h"
+#include "app/toolkit/list_row_delegate.h"
 
 #include <QPainter>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -41,4 +41,4 @@ void TListBox::paintEvent(QPaintEvent* event) {
                                    hasFocus());
 }
 
-} // namespace ename
+} // namespace ename::app

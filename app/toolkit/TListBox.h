@@ -7,7 +7,7 @@
 
 #include <QListWidget>
 
-namespace ename {
+namespace ename::app {
 
 class ListRowDelegate;
 
@@ -29,4 +29,4 @@ private:
     ListRowDelegate* rows_;
 };
 
-} // namespace ename
+} // namespace ename::app

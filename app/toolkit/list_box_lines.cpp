@@ -1,9 +1,9 @@
-#include "list_box_lines.h"
+#include "app/toolkit/list_box_lines.h"
 
 #include <QListWidget>
 #include <QScrollBar>
 
-namespace ename {
+namespace ename::app {
 
 void ListBoxLines::clear() {
     list_.clear();
@@ -18,4 +18,4 @@ void ListBoxLines::append(const QString& line) {
     list_.addItem(line);
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -2,13 +2,13 @@
 
 // The result list as the place where a submit writes its lines.
 
-#include "line_list.h"
+#include "picker/line_list.h"
 
 class QListWidget;
 
-namespace ename {
+namespace ename::app {
 
-class ListBoxLines : public LineList {
+class ListBoxLines : public picker::LineList {
 public:
     explicit ListBoxLines(QListWidget& list) : list_(list) {}
 
@@ -19,4 +19,4 @@ private:
     QListWidget& list_;
 };
 
-} // namespace ename
+} // namespace ename::app

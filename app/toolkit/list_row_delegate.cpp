@@ -1,10 +1,10 @@
-#include "list_row_delegate.h"
+#include "app/toolkit/list_row_delegate.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
-namespace ename {
+namespace ename::app {
 
 namespace {
 
@@ -65,4 +65,4 @@ void ListRowDelegate::paintEmptyRow(QPainter* painter, const QRect& rect, const 
         paintFocusRect(painter, rect, palette.color(QPalette::Active, QPalette::Text));
 }
 
-} // namespace ename
+} // namespace ename::app

@@ -7,7 +7,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace ename {
+namespace ename::app {
 
 class ListRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     int rowHeight_;
 };
 
-} // namespace ename
+} // namespace ename::app

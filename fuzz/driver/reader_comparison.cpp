@@ -1,13 +1,13 @@
-#include "reader_comparison.h"
+#include "fuzz/driver/reader_comparison.h"
 
-#include "connection_string.h"
-#include "exceptions.h"
-#include "jet_header.h"
-#include "jet_page_source.h"
-#include "jet_provider.h"
-#include "libmdb.h"
-#include "stored_password.h"
-#include "stored_text.h"
+#include "data_access/connection_string.h"
+#include "data_access/exceptions.h"
+#include "data_access/jet_provider.h"
+#include "data_access/libmdb.h"
+#include "data_access/stored_text.h"
+#include "fuzz/driver/stored_password.h"
+#include "jet/jet_header.h"
+#include "jet/jet_page_source.h"
 
 #include <QFile>
 #include <cstring>
@@ -20,11 +20,11 @@ namespace {
 constexpr std::chrono::seconds kLimit{30};
 
 struct HandleCloser {
-    const LibMdb* lib;
+    const data_access::LibMdb* lib;
     void operator()(MdbHandle* handle) const { lib->close(handle); }
 };
 struct TableFreer {
-    const LibMdb* lib;
+    const data_access::LibMdb* lib;
     void operator()(MdbTableDef* table) const { lib->free_tabledef(table); }
 };
 
@@ -65,8 +65,8 @@ bool sameValue(int type, const QString& ours, const QString& theirs) {
 
 class Comparison {
 public:
-    Comparison(const LibMdb& lib, JetProvider& ours, const std::vector<std::uint8_t>& file,
-               const QString& path, ReaderComparison& out)
+    Comparison(const data_access::LibMdb& lib, data_access::JetProvider& ours,
+               const std::vector<std::uint8_t>& file, const QString& path, ReaderComparison& out)
         : lib_(lib), ours_(ours), file_(file), pages_(file_, jet::decodeHeader(file_).dbKey),
           path_(path), out_(out) {}
 
@@ -88,10 +88,10 @@ private:
 
     void compareTable(MdbHandle& handle, const QString& name) {
         const std::string where = "table " + name.toStdString();
-        RecordSet mine;
+        data_access::RecordSet mine;
         try {
             mine = ours_.execute(QStringLiteral("select * from [%1];").arg(name), kLimit);
-        } catch (const EOleException&) {
+        } catch (const data_access::EOleException&) {
             return; // refused (a name the statement cannot hold, say): nothing read to compare
         }
         QByteArray utf8 = name.toUtf8();
@@ -110,7 +110,7 @@ private:
         for (unsigned c = 0; c < count; ++c) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
             columns[c] = column;
-            places[c] = columnPlaceOf(*column);
+            places[c] = data_access::columnPlaceOf(*column);
             names.append(QString::fromUtf8(column->name));
             if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO)
                 continue;
@@ -149,7 +149,7 @@ private:
             if (mine.hasRow(row))
                 differ(where + ", row " + std::to_string(row) +
                        ": our reader reads it, libmdb ends before it");
-        } catch (const EOleException& e) {
+        } catch (const data_access::EOleException& e) {
             differ(where + ", row " + std::to_string(row) +
                    ": our reader refuses a file the check accepted: " + e.message().toStdString());
         }
@@ -165,7 +165,8 @@ private:
         if (column.cur_value_len <= 0 || start + length > sizeof handle.pg_buf)
             return {};
         const std::span<const std::uint8_t> stored(handle.pg_buf + start, length);
-        return column.col_type == MDB_TEXT ? storedText(stored) : storedMemo(pages_, stored, path_);
+        return column.col_type == MDB_TEXT ? data_access::storedText(stored)
+                                           : data_access::storedMemo(pages_, stored, path_);
     }
 
     void compareValue(const std::string& at, const MdbColumn& column, const jet::FieldPlace& field,
@@ -183,8 +184,8 @@ private:
                    "\", libmdb's \"" + theirs.toStdString() + "\"");
     }
 
-    const LibMdb& lib_;
-    JetProvider& ours_;
+    const data_access::LibMdb& lib_;
+    data_access::JetProvider& ours_;
     const std::vector<std::uint8_t>& file_;
     jet::PageSource pages_;
     QString path_;
@@ -195,12 +196,13 @@ private:
 
 ReaderComparison compareReaders(const QString& databaseFile) {
     ReaderComparison out;
-    const LibMdb& lib = LibMdb::instance();
-    std::unique_ptr<JetProvider> ours;
+    const data_access::LibMdb& lib = data_access::LibMdb::instance();
+    std::unique_ptr<data_access::JetProvider> ours;
     try {
-        ours = JetProvider::open(
-            lib, databaseDescription(databaseFile, storedPassword(databaseFile)), kLimit);
-    } catch (const EOleException&) {
+        ours = data_access::JetProvider::open(
+            lib, data_access::databaseDescription(databaseFile, storedPassword(databaseFile)),
+            kLimit);
+    } catch (const data_access::EOleException&) {
         return out;
     }
     out.accepted = true;

@@ -1,6 +1,6 @@
-#include "stored_password.h"
+#include "fuzz/driver/stored_password.h"
 
-#include "jet_header.h"
+#include "jet/jet_header.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,18 +1,19 @@
-#include "submit_driver.h"
+#include "fuzz/driver/submit_driver.h"
 
-#include "TADOConnection.h"
-#include "TADOQuery.h"
-#include "connection_string.h"
-#include "exceptions.h"
-#include "stored_password.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/TADOQuery.h"
+#include "data_access/connection_string.h"
+#include "data_access/exceptions.h"
+#include "fuzz/driver/stored_password.h"
 
 namespace ename::fuzz {
 
 namespace {
 
 // Reads one table; adds the provider's message when it refused.
-void readTable(TADOConnection& connection, const QString& table, SubmitResult& result) try {
-    TADOQuery query;
+void readTable(data_access::TADOConnection& connection, const QString& table,
+               SubmitResult& result) try {
+    data_access::TADOQuery query;
     query.setConnection(&connection);
     query.SQL().Clear();
     // Brackets take any name a damaged catalog may hold, except one with ']'.
@@ -24,7 +25,7 @@ void readTable(TADOConnection& connection, const QString& table, SubmitResult& r
             (void)query.FieldTextAt(c);
     } while (query.MoveBy(1) == 1);
     query.Close();
-} catch (const EOleException& e) {
+} catch (const data_access::EOleException& e) {
     result.outcome = SubmitOutcome::Refused;
     result.errors.append(e.message());
 }
@@ -34,15 +35,15 @@ void readTable(TADOConnection& connection, const QString& table, SubmitResult& r
 SubmitResult submitEveryTable(const QString& databaseFile) {
     SubmitResult result;
     try {
-        TADOConnection connection;
+        data_access::TADOConnection connection;
         connection.setLoginPrompt(false);
         connection.setConnectionString(
-            databaseDescription(databaseFile, storedPassword(databaseFile)));
+            data_access::databaseDescription(databaseFile, storedPassword(databaseFile)));
         connection.Open();
         // Each table on its own: one that is refused must not hide what reading the next does.
         for (const QString& table : connection.GetTableNames())
             readTable(connection, table, result);
-    } catch (const EOleException& e) {
+    } catch (const data_access::EOleException& e) {
         result.outcome = SubmitOutcome::Refused;
         result.errors.append(e.message());
     }

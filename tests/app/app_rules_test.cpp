@@ -2,19 +2,20 @@
 // two error boxes, what the handler boundary reads from an exception, the maker's address, the
 // window-system platform the program asks for.
 
-#include <application_title.h>
-#include <error_box.h>
-#include <error_text.h>
-#include <exceptions.h>
+#include "app/application_title.h"
+#include "app/error_box.h"
+#include "app/error_text.h"
+#include "app/handler_boundary.h"
+#include "app/maker_web_page.h"
+#include "app/platform_choice.h"
+#include "app/program_file.h"
+#include "data_access/exceptions.h"
+#include "tests/support/temp_dir.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <handler_boundary.h>
-#include <maker_web_page.h>
 #include <optional>
-#include <platform_choice.h>
-#include <program_file.h>
 #include <stdexcept>
-#include <temp_dir.h>
 
 namespace {
 
@@ -30,7 +31,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 class ApplicationTitleTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ApplicationTitleTest, ComesFromTheProgramFileName) {
-    EXPECT_EQ(ename::applicationTitle(QString::fromUtf8(GetParam().input)).toStdString(),
+    EXPECT_EQ(ename::app::applicationTitle(QString::fromUtf8(GetParam().input)).toStdString(),
               GetParam().expected);
 }
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorBoxTextTest, AppendsAFullStopAfterCharactersAboveIt) {
-    EXPECT_EQ(ename::errorBoxText(QString::fromUtf8(GetParam().input)).toStdString(),
+    EXPECT_EQ(ename::app::errorBoxText(QString::fromUtf8(GetParam().input)).toStdString(),
               GetParam().expected);
 }
 
@@ -81,8 +82,8 @@ class StartupFailureTextTest : public testing::TestWithParam<StartupCase> {};
 
 TEST_P(StartupFailureTextTest, NamesClassModuleOffsetAndMessage) {
     const QString text =
-        ename::startupFailureText(QStringLiteral("EOleException"), QStringLiteral("ename"),
-                                  0x1a2b3c, QString::fromUtf8(GetParam().message));
+        ename::app::startupFailureText(QStringLiteral("EOleException"), QStringLiteral("ename"),
+                                       0x1a2b3c, QString::fromUtf8(GetParam().message));
     EXPECT_EQ(text.toStdString(), std::string("Exception EOleException in module ename at "
                                               "001A2B3C.\r\n") +
                                       GetParam().expectedSecondLine + "\r\n");
@@ -96,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"blank ", "blank ."}, StartupCase{"", ""}));
 
 TEST(StartupFailureText, KeepsPercentSignsAndPlaceholdersOfTheMessage) {
-    const QString text = ename::startupFailureText(QStringLiteral("E%1"), QStringLiteral("m%2"), 0,
-                                                   QStringLiteral("100% %3"));
+    const QString text = ename::app::startupFailureText(
+        QStringLiteral("E%1"), QStringLiteral("m%2"), 0, QStringLiteral("100% %3"));
     EXPECT_EQ(text.toStdString(), "Exception E%1 in module m%2 at 00000000.\r\n100% %3.\r\n");
 }
 
@@ -107,20 +108,20 @@ std::pair<std::string, std::string> messageAndClassOf(const Thrown& thrown) {
     try {
         throw thrown;
     } catch (...) {
-        return {ename::exceptionMessage(std::current_exception()).toStdString(),
-                ename::currentExceptionClassName().toStdString()};
+        return {ename::app::exceptionMessage(std::current_exception()).toStdString(),
+                ename::app::currentExceptionClassName().toStdString()};
     }
 }
 
 TEST(HandlerBoundary, ReadsMessageAndClassOfEveryKindOfException) {
     using Result = std::pair<std::string, std::string>;
-    EXPECT_EQ(messageAndClassOf(
-                  ename::EOleException(QStringLiteral("No such file"), 1, QStringLiteral("src"))),
+    EXPECT_EQ(messageAndClassOf(ename::data_access::EOleException(QStringLiteral("No such file"), 1,
+                                                                  QStringLiteral("src"))),
               (Result{"No such file", "EOleException"}));
-    EXPECT_EQ(messageAndClassOf(ename::EDatabaseError::fieldNotFound(QStringLiteral("ADOQuery1"),
-                                                                     QStringLiteral("mean"))),
+    EXPECT_EQ(messageAndClassOf(ename::data_access::EDatabaseError::fieldNotFound(
+                  QStringLiteral("ADOQuery1"), QStringLiteral("mean"))),
               (Result{"ADOQuery1: Field 'mean' not found", "EDatabaseError"}));
-    EXPECT_EQ(messageAndClassOf(ename::Exception(QStringLiteral("中文消息"))),
+    EXPECT_EQ(messageAndClassOf(ename::data_access::Exception(QStringLiteral("中文消息"))),
               (Result{"中文消息", "Exception"}));
     EXPECT_EQ(messageAndClassOf(std::runtime_error("disk full")),
               (Result{"disk full", "runtime_error"}));
@@ -130,19 +131,19 @@ TEST(HandlerBoundary, ReadsMessageAndClassOfEveryKindOfException) {
 
 TEST(HandlerBoundary, CatchesEverythingAHandlerThrowsAndRunsHandlersThatDoNot) {
     int ran = 0;
-    ename::runHandler([&] { ++ran; });
+    ename::app::runHandler([&] { ++ran; });
     EXPECT_EQ(ran, 1);
     // Without a QApplication the error box cannot be shown; the boundary still must not let
     // anything out (it is noexcept: a leak would end the test run).
-    ename::ErrorBox::setPresenter([&](const ename::MessageBoxRequest&) { ++ran; });
-    ename::runHandler([] { throw 7; });
-    ename::runHandler([] { throw std::logic_error("x"); });
-    ename::ErrorBox::setPresenter({});
+    ename::app::ErrorBox::setPresenter([&](const ename::app::MessageBoxRequest&) { ++ran; });
+    ename::app::runHandler([] { throw 7; });
+    ename::app::runHandler([] { throw std::logic_error("x"); });
+    ename::app::ErrorBox::setPresenter({});
     EXPECT_EQ(ran, 3);
 }
 
 TEST(MakerWebPage, IsTheFixedPageOnTheConfiguredHost) {
-    const QUrl page = ename::makerWebPage();
+    const QUrl page = ename::app::makerWebPage();
     EXPECT_TRUE(page.isValid());
     EXPECT_EQ(page.toString(QUrl::FullyEncoded).toStdString(), ENAME_TEST_MAKER_PAGE);
     EXPECT_EQ(page.scheme().toStdString(), "http");
@@ -170,7 +171,8 @@ TEST(PlatformChoice, PrefersX11WhereAnXServerIsNamedAndLeavesTheUsersChoice) {
         {"the offscreen platform", "offscreen", ":0", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ename::preferredPlatforms(c.userPlatform, c.display).toStdString(), c.expected)
+        EXPECT_EQ(ename::app::preferredPlatforms(c.userPlatform, c.display).toStdString(),
+                  c.expected)
             << c.what;
     }
 }
@@ -205,7 +207,7 @@ TEST(PlatformChoice, AsksQtOnlyWhileTheApplicationIsMadeAndGivesTheEnvironmentBa
             qunsetenv("QT_QPA_PLATFORM");
         qputenv("DISPLAY", c.display);
         {
-            ename::PlatformChoice choice;
+            ename::app::PlatformChoice choice;
             EXPECT_EQ(platform(), text(c.whileMade)) << c.what;
             choice.release();
             EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", released";
@@ -213,7 +215,7 @@ TEST(PlatformChoice, AsksQtOnlyWhileTheApplicationIsMadeAndGivesTheEnvironmentBa
         EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", after the end";
         {
             // Given back also when the application object could not be made.
-            ename::PlatformChoice choice;
+            ename::app::PlatformChoice choice;
         }
         EXPECT_EQ(platform(), text(c.userPlatform)) << c.what << ", never released";
     }
@@ -249,7 +251,7 @@ TEST(ProgramFile, IsTheLinkedPathExactlyOrNone) {
         const auto link = dir / ("link" + std::to_string(n++));
         if (!c.target.empty())
             std::filesystem::create_symlink(c.target, link);
-        const auto path = ename::filePathFromLink(link.c_str());
+        const auto path = ename::app::filePathFromLink(link.c_str());
         ASSERT_EQ(path.has_value(), c.path.has_value()) << c.what;
         if (path) {
             EXPECT_EQ(path->toStdString(), *c.path) << c.what;
@@ -258,7 +260,7 @@ TEST(ProgramFile, IsTheLinkedPathExactlyOrNone) {
 }
 
 TEST(ProgramFile, IsThisProgramsOwnFile) {
-    const auto path = ename::programFilePath();
+    const auto path = ename::app::programFilePath();
     ASSERT_TRUE(path);
     EXPECT_TRUE(std::filesystem::equivalent(path->toStdString(), "/proc/self/exe"));
 }

@@ -2,14 +2,14 @@
 // recorder: one page request per close request, exit code 0, and the components freed in
 // order at the exit clean-up.
 
-#include "error_box_recorder.h"
-#include "name_database_fixture.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "tests/app/error_box_recorder.h"
+#include "tests/support/name_database_fixture.h"
 
 #include <QDesktopServices>
 #include <QTest>
 #include <QTimer>
-#include <Unit1.h>
-#include <application.h>
 
 namespace {
 
@@ -42,7 +42,7 @@ private:
     int runMainWindow(const std::function<void(TForm1&)>& whileRunning);
 
     UrlRecorder urls_;
-    QList<ename::TCloseAction> closeActions_;
+    QList<ename::app::TCloseAction> closeActions_;
     QStringList destroyed_;
     ename::test::ProgramFolder folder_;
 };
@@ -59,7 +59,7 @@ void CloseTest::cleanup() {
 }
 
 int CloseTest::runMainWindow(const std::function<void(TForm1&)>& whileRunning) {
-    auto* application = ename::Application::instance();
+    auto* application = ename::app::Application::instance();
     if (!application->createForm(Form1))
         return -1;
     TForm1& form = *Form1;
@@ -69,7 +69,7 @@ int CloseTest::runMainWindow(const std::function<void(TForm1&)>& whileRunning) {
     };
     form.ADOConnection1->OnDestroy = [this](const QString& name) { destroyed_.append(name); };
     const auto handler = form.OnClose;
-    form.OnClose = [this, handler](QObject* sender, ename::TCloseAction& action) {
+    form.OnClose = [this, handler](QObject* sender, ename::app::TCloseAction& action) {
         handler(sender, action);
         closeActions_.append(action);
     };
@@ -91,7 +91,7 @@ void CloseTest::closeRequestsThePageOnceAndExitsWithZero() {
     QCOMPARE(exitCode, 0);
     QCOMPARE(urls_.requests, QList<QUrl>({QUrl(QStringLiteral(ENAME_TEST_MAKER_PAGE))}));
     QCOMPARE(urls_.requests.front().toString(), QStringLiteral(ENAME_TEST_MAKER_PAGE));
-    QCOMPARE(closeActions_, QList<ename::TCloseAction>({ename::caHide}));
+    QCOMPARE(closeActions_, QList<ename::app::TCloseAction>({ename::app::caHide}));
     QVERIFY(visibleAfterClose);
     // No submit: no database needed, none connected.
     QCOMPARE(destroyed_, QStringList({"ADOQuery1", "ADOConnection1"}));
@@ -141,7 +141,7 @@ void CloseTest::showsNothingWhenNoHandlerTakesThePage() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     CloseTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,13 +1,13 @@
-#include "error_box_recorder.h"
+#include "tests/app/error_box_recorder.h"
 
 namespace ename::test {
 
 ErrorBoxRecorder::ErrorBoxRecorder()
-    : previous_(ErrorBox::setPresenter(
-          [this](const MessageBoxRequest& request) { boxes_.push_back(request); })) {}
+    : previous_(app::ErrorBox::setPresenter(
+          [this](const app::MessageBoxRequest& request) { boxes_.push_back(request); })) {}
 
 ErrorBoxRecorder::~ErrorBoxRecorder() {
-    ErrorBox::setPresenter(std::move(previous_));
+    app::ErrorBox::setPresenter(std::move(previous_));
 }
 
 } // namespace ename::test

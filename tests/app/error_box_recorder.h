@@ -3,7 +3,8 @@
 // Records the boxes the program would show, in place of the real modal ones, for as long as
 // it lives.
 
-#include <error_box.h>
+#include "app/error_box.h"
+
 #include <vector>
 
 namespace ename::test {
@@ -15,12 +16,12 @@ public:
     ErrorBoxRecorder(const ErrorBoxRecorder&) = delete;
     ErrorBoxRecorder& operator=(const ErrorBoxRecorder&) = delete;
 
-    const std::vector<MessageBoxRequest>& boxes() const { return boxes_; }
+    const std::vector<app::MessageBoxRequest>& boxes() const { return boxes_; }
     void clear() { boxes_.clear(); }
 
 private:
-    std::vector<MessageBoxRequest> boxes_;
-    ErrorBox::Presenter previous_;
+    std::vector<app::MessageBoxRequest> boxes_;
+    app::ErrorBox::Presenter previous_;
 };
 
 } // namespace ename::test

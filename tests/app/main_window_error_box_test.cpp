@@ -1,20 +1,20 @@
 // The error box on the offscreen platform: what a handler or the event loop throws, shown;
 // the box modal over the main window, giving the input back; and its buttons and width.
 
-#include "error_box_recorder.h"
-#include "shown_window.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "app/application_title.h"
+#include "app/handler_boundary.h"
+#include "data_access/exceptions.h"
+#include "tests/app/error_box_recorder.h"
+#include "tests/app/shown_window.h"
 
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
-#include <Unit1.h>
 #include <algorithm>
-#include <application.h>
-#include <application_title.h>
-#include <exceptions.h>
-#include <handler_boundary.h>
 
 using ename::test::ErrorBoxRecorder;
 using ename::test::focused;
@@ -78,18 +78,18 @@ private slots:
 void MainWindowErrorBoxTest::showsWhateverAHandlerThrows_data() {
     QTest::addColumn<std::function<void()>>("thrower");
     QTest::addColumn<QString>("text");
-    QTest::newRow("question mark")
-        << std::function<void()>([] { throw ename::Exception(QStringLiteral("Which file?")); })
-        << "Which file?.";
-    QTest::newRow("exclamation mark")
-        << std::function<void()>([] { throw ename::Exception(QStringLiteral("Stop!")); })
-        << "Stop!";
+    QTest::newRow("question mark") << std::function<void()>([] {
+        throw ename::data_access::Exception(QStringLiteral("Which file?"));
+    }) << "Which file?.";
+    QTest::newRow("exclamation mark") << std::function<void()>([] {
+        throw ename::data_access::Exception(QStringLiteral("Stop!"));
+    }) << "Stop!";
     QTest::newRow("full stop") << std::function<void()>([] {
-        throw ename::EOleException(QStringLiteral("Done."), 1, {});
+        throw ename::data_access::EOleException(QStringLiteral("Done."), 1, {});
     }) << "Done.";
-    QTest::newRow("Chinese character")
-        << std::function<void()>([] { throw ename::Exception(QStringLiteral("找不到文件")); })
-        << "找不到文件.";
+    QTest::newRow("Chinese character") << std::function<void()>([] {
+        throw ename::data_access::Exception(QStringLiteral("找不到文件"));
+    }) << "找不到文件.";
     QTest::newRow("standard exception")
         << std::function<void()>([] { throw std::runtime_error("bad_alloc-ish"); })
         << "bad_alloc-ish.";
@@ -106,7 +106,7 @@ void MainWindowErrorBoxTest::showsWhateverAHandlerThrows() {
     QFETCH(QString, text);
     ErrorBoxRecorder boxes;
     bool after = false;
-    ename::runHandler([&] {
+    ename::app::runHandler([&] {
         thrower();
         after = true;
     });
@@ -114,12 +114,13 @@ void MainWindowErrorBoxTest::showsWhateverAHandlerThrows() {
     QCOMPARE(boxes.boxes().size(), size_t(1));
     QCOMPARE(boxes.boxes().front().text, text);
     QCOMPARE(boxes.boxes().front().caption,
-             ename::applicationTitle(QCoreApplication::applicationFilePath()));
+             ename::app::applicationTitle(QCoreApplication::applicationFilePath()));
 }
 
 void MainWindowErrorBoxTest::catchesWhatReachesTheEventLoop() {
     ErrorBoxRecorder boxes;
-    ThrowingObject object([] { throw ename::Exception(QStringLiteral("from an event")); });
+    ThrowingObject object(
+        [] { throw ename::data_access::Exception(QStringLiteral("from an event")); });
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&object);
     QCOMPARE(boxes.boxes().size(), size_t(1));
@@ -165,7 +166,7 @@ void MainWindowErrorBoxTest::errorBoxIsModalAndGivesTheInputBack() {
     QTimer::singleShot(0, closeBox);
     QTest::keyClick(form.Button1, Qt::Key_Space); // the database is missing
     QVERIFY(seen.found);
-    QCOMPARE(seen.title, ename::applicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(seen.title, ename::app::applicationTitle(QCoreApplication::applicationFilePath()));
     QVERIFY(!seen.text.isEmpty());
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -190,7 +191,7 @@ void MainWindowErrorBoxTest::boxesHavePlainButtonsAndRoomForTheirCaption_data() 
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::newRow("error box, short message")
-        << ename::applicationTitle(QCoreApplication::applicationFilePath()) << "密码无效.";
+        << ename::app::applicationTitle(QCoreApplication::applicationFilePath()) << "密码无效.";
     QTest::newRow("error box, one character") << "ename"
                                               << ".";
     QTest::newRow("start-up failure box")
@@ -202,7 +203,7 @@ void MainWindowErrorBoxTest::boxesHavePlainButtonsAndRoomForTheirCaption() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     const StyleGuard style(new ButtonIconStyle);
-    ename::MessageBoxRequest request;
+    ename::app::MessageBoxRequest request;
     request.caption = caption;
     request.text = text;
     request.icon = QMessageBox::Critical;
@@ -237,7 +238,7 @@ void MainWindowErrorBoxTest::boxesHavePlainButtonsAndRoomForTheirCaption() {
         box->button(QMessageBox::Ok)->click();
     };
     QTimer::singleShot(0, closeBox);
-    ename::ErrorBox::presentModally(request);
+    ename::app::ErrorBox::presentModally(request);
     QVERIFY(seen.found);
     QCOMPARE(seen.title, caption);
     QCOMPARE(seen.text, text);
@@ -258,7 +259,7 @@ void MainWindowErrorBoxTest::boxesHavePlainButtonsAndRoomForTheirCaption() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     MainWindowErrorBoxTest test;
     return QTest::qExec(&test, argc, argv);
 }

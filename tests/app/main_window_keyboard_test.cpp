@@ -2,12 +2,12 @@
 // the tab order, the keys that press the button or move the focus, and the gender box
 // completing what is typed.
 
-#include "shown_window.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "tests/app/shown_window.h"
 
 #include <QAccessible>
 #include <QTest>
-#include <Unit1.h>
-#include <application.h>
 
 using ename::test::focused;
 using ename::test::ShownWindow;
@@ -183,7 +183,7 @@ void MainWindowKeyboardTest::completesTheGenderFromItsItems() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     MainWindowKeyboardTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,7 +1,11 @@
 // The main window on the offscreen platform as it starts: its stored state, layout, place,
 // font and icon.
 
-#include "shown_window.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_password.h"
+#include "tests/app/shown_window.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -9,10 +13,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QtEndian>
-#include <Unit1.h>
-#include <application.h>
-#include <connection_string.h>
-#include <database_password.h>
 
 using ename::test::focused;
 using ename::test::ShownWindow;
@@ -102,9 +102,10 @@ void MainWindowLayoutTest::startsInTheStoredState() {
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(!form.Button1->isDefault());
     // Compared, not printed: the description holds the build's password.
-    QVERIFY(TForm1().ADOConnection1->ConnectionString() ==
-            ename::nameDatabaseDescription(QCoreApplication::applicationFilePath(),
-                                           ename::buildDatabasePassword()));
+    QVERIFY(
+        TForm1().ADOConnection1->ConnectionString() ==
+        ename::data_access::nameDatabaseDescription(QCoreApplication::applicationFilePath(),
+                                                    ename::data_access::buildDatabasePassword()));
     QVERIFY(!form.ADOConnection1->LoginPrompt());
     QCOMPARE(form.ADOConnection1->Provider(), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
     QCOMPARE(form.ADOQuery1->Connection(), form.ADOConnection1.get());
@@ -208,7 +209,7 @@ void MainWindowLayoutTest::carriesTheIconInBothSizes() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     MainWindowLayoutTest test;
     return QTest::qExec(&test, argc, argv);
 }

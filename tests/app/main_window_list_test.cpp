@@ -1,14 +1,14 @@
 // The main window's result list on the offscreen platform: wide lines, where a new submit
 // shows its lines from, and how the rows and the focus rectangle are drawn.
 
-#include "error_box_recorder.h"
-#include "shown_window.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "tests/app/error_box_recorder.h"
+#include "tests/app/shown_window.h"
 
 #include <QScrollBar>
 #include <QTest>
-#include <Unit1.h>
 #include <algorithm>
-#include <application.h>
 
 using ename::test::ErrorBoxRecorder;
 using ename::test::focused;
@@ -34,7 +34,7 @@ void MainWindowListTest::cutsWideLinesWithoutAHorizontalScrollBar() {
     window.folder.writeDatabase(tables);
     window.submit();
     QApplication::processEvents();
-    ename::TListBox* list = window.form->ListBox1;
+    ename::app::TListBox* list = window.form->ListBox1;
     QCOMPARE(list->count(), 30);
     QCOMPARE(list->item(0)->text(), QString(200, u'W'));
     QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -67,7 +67,7 @@ void MainWindowListTest::showsEverySubmitFromItsFirstLine() {
         row.pop_back();
     window.folder.writeDatabase(tables);
     QVERIFY(window.activate());
-    ename::TListBox* list = window.form->ListBox1;
+    ename::app::TListBox* list = window.form->ListBox1;
     window.submit();
     QApplication::processEvents();
     QCOMPARE(list->count(), 30);
@@ -129,7 +129,7 @@ void MainWindowListTest::drawsRowsAsTheListsOwner() {
     tables[0].rows[0][1] = std::string("a&b");
     window.folder.writeDatabase(tables);
     window.submit();
-    ename::TListBox* list = window.form->ListBox1;
+    ename::app::TListBox* list = window.form->ListBox1;
     list->setCurrentRow(1);
     window.form->Edit1->setFocus();
     QApplication::processEvents();
@@ -172,7 +172,7 @@ void MainWindowListTest::drawsRowsAsTheListsOwner() {
 void MainWindowListTest::drawsTheFocusRectangleOnAnEmptyList() {
     ShownWindow window;
     QVERIFY(window.activate());
-    ename::TListBox* list = window.form->ListBox1;
+    ename::app::TListBox* list = window.form->ListBox1;
     const QImage unfocused = list->viewport()->grab().toImage();
     window.form->Button1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -196,7 +196,7 @@ void MainWindowListTest::drawsTheFocusRectangleOnTheFocusedRow() {
     window.folder.writeDatabase(ename::test::maleAndFemaleTables(50));
     window.submit();
     QVERIFY(window.activate());
-    ename::TListBox* list = window.form->ListBox1;
+    ename::app::TListBox* list = window.form->ListBox1;
     window.form->Button1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), list);
@@ -253,7 +253,7 @@ void MainWindowListTest::drawsTheFocusRectangleOnTheFocusedRow() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     MainWindowListTest test;
     return QTest::qExec(&test, argc, argv);
 }

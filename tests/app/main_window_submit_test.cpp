@@ -2,17 +2,17 @@
 // writer: what enamedb picks, a missing or damaged database, a missing column, and too little
 // memory.
 
-#include "error_box_recorder.h"
-#include "shown_window.h"
+#include "app/Unit1.h"
+#include "app/application.h"
+#include "app/application_title.h"
+#include "app/error_text.h"
+#include "tests/app/error_box_recorder.h"
+#include "tests/app/shown_window.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <Unit1.h>
-#include <application.h>
-#include <application_title.h>
-#include <error_text.h>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -101,10 +101,10 @@ void MainWindowSubmitTest::showsAMissingDatabaseAndWorksWhenItIsBack() {
     ErrorBoxRecorder boxes;
     window.submit();
     QCOMPARE(boxes.boxes().size(), size_t(1));
-    const ename::MessageBoxRequest& box = boxes.boxes().front();
-    QCOMPARE(box.caption, ename::applicationTitle(QCoreApplication::applicationFilePath()));
+    const ename::app::MessageBoxRequest& box = boxes.boxes().front();
+    QCOMPARE(box.caption, ename::app::applicationTitle(QCoreApplication::applicationFilePath()));
     QVERIFY(!box.text.isEmpty());
-    QCOMPARE(box.text, ename::errorBoxText(box.text.chopped(box.text.endsWith(u'.') ? 1 : 0)));
+    QCOMPARE(box.text, ename::app::errorBoxText(box.text.chopped(box.text.endsWith(u'.') ? 1 : 0)));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.modality, Qt::ApplicationModal);
@@ -221,7 +221,7 @@ void MainWindowSubmitTest::submitsOrSaysSoWhenMemoryRunsOut() {
 }
 
 int main(int argc, char** argv) {
-    ename::Application application(argc, argv);
+    ename::app::Application application(argc, argv);
     MainWindowSubmitTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,14 +1,15 @@
-#include "shown_window.h"
+#include "tests/app/shown_window.h"
+
+#include "app/window_placement.h"
 
 #include <QApplication>
 #include <QTest>
-#include <window_placement.h>
 
 namespace ename::test {
 
 ShownWindow::ShownWindow() {
     form->ADOConnection1->setConnectionString(folder.description());
-    ename::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
+    ename::app::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
 }
 
 bool ShownWindow::activate() {

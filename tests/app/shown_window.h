@@ -3,11 +3,11 @@
 // The main window as the window tests use it: shown and active on a database folder of the
 // test's own, with its result list read back as lines.
 
-#include "name_database_fixture.h"
+#include "app/Unit1.h"
+#include "tests/support/name_database_fixture.h"
 
 #include <QStringList>
 #include <QWidget>
-#include <Unit1.h>
 #include <memory>
 
 namespace ename::test {

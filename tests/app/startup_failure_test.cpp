@@ -2,9 +2,10 @@
 // to load, no window is made, the "Application Error" box names the exception, and the
 // program ends with exit code 1.
 
+#include "tests/support/run_process.h"
+
 #include <gtest/gtest.h>
 #include <regex>
-#include <run_process.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The configure step takes every password the format's password rule takes: it counts nothing
 // itself, and refuses only what the generated source could not hold as written.
 
-#include "password_rule.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "text_files.h"
+#include "jet/password_rule.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,11 +2,11 @@
 // walk: the first submits after a start show the most common names, spread over the alphabet,
 // and every name is shown sooner or later.
 
-#include "database_fixture.h"
-#include "name_popularity.h"
-#include "run_process.h"
-#include "tsv.h"
-#include "walk.h"
+#include "picker/walk.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tools/name_popularity.h"
+#include "tools/tsv.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ TEST_P(BundledDatabase, HundredSubmitsShowNamesOfAtLeastTwentyInitials) {
 
 TEST_P(BundledDatabase, EveryRowIsShownWithinTheFirstHundredThousandSubmits) {
     const std::size_t rowCount = exported().size() - 1;
-    ename::ShownRows walk(rowCount);
+    ename::picker::ShownRows walk(rowCount);
     std::set<std::size_t> shown;
     for (int s = 0; s < 100000 && shown.size() < rowCount; ++s) {
         for (const auto row : walk.nextSubmit())

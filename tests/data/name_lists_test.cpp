@@ -10,9 +10,9 @@
 // literal holding an absolute path, so the test reads the lists in the source
 // tree rather than a copy.
 
-#include "name_popularity.h"
-#include "tsv.h"
-#include "unicode.h"
+#include "jet/unicode.h"
+#include "tools/name_popularity.h"
+#include "tools/tsv.h"
 
 #include <QList>
 #include <QString>

@@ -1,18 +1,18 @@
 // The connection and query components and our Jet provider, on real files.
 
-#include "connection_string.h"
-#include "exceptions.h"
-#include "jet_header.h"
-#include "jet_provider.h"
-#include "libmdb.h"
-#include "little_endian.h"
-#include "name_database_fixture.h"
-#include "sample_databases.h"
-#include "stored_row_bytes.h"
+#include "data_access/connection_string.h"
+#include "data_access/database_password.h"
+#include "data_access/exceptions.h"
+#include "data_access/jet_provider.h"
+#include "data_access/libmdb.h"
+#include "jet/jet_header.h"
+#include "jet/little_endian.h"
+#include "tests/support/name_database_fixture.h"
+#include "tests/support/samples/sample_databases.h"
+#include "tests/support/stored_row_bytes.h"
 
 #include <QDir>
 #include <cstring>
-#include <database_password.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace ename;
+using namespace ename::data_access;
 using ename::test::Components;
 using ename::test::nameTable;
 using ename::test::ProgramFolder;
@@ -558,7 +558,7 @@ TEST_F(Provider, ReadsARowWhoseNullColumnHasOffsetsLibmdbDoesNotLookAt) {
 
 TEST(ProviderReadPaths, AgreeOnTheBundledDatabaseAndEngineWrittenFiles) {
     expectBothReadPathsAgree(ENAME_BUNDLED_DATABASE_FOR_COMPONENTS,
-                             std::string(ename::buildDatabasePassword()));
+                             std::string(ename::data_access::buildDatabasePassword()));
     const auto dir = ename::test::engineFixturesDir();
     if (!dir)
         GTEST_SKIP() << "engine-written fixtures not present";

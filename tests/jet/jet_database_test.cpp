@@ -1,8 +1,8 @@
 // The model of an opened file, on files our writer makes: the header as stored, the pages as a
 // plain file holds them, and the checks run on what it holds.
 
-#include "jet_database.h"
-#include "jet_writer.h"
+#include "jet/jet_database.h"
+#include "jet/jet_writer.h"
 
 #include <algorithm>
 #include <cstdint>

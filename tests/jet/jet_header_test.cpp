@@ -1,8 +1,8 @@
 // The header codec against engine-written files and against its own encoder.
 
-#include "database_fixture.h"
-#include "jet_header.h"
-#include "rc4.h"
+#include "jet/jet_header.h"
+#include "jet/rc4.h"
+#include "tests/support/database_fixture.h"
 
 #include <cctype>
 #include <cstring>

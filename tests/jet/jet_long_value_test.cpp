@@ -1,9 +1,9 @@
 // The long-value reader on a small file whose page 1 holds long-value rows laid out by hand: each
 // kind of value, and each way its header or chain can be damaged.
 
-#include "jet_data_page.h"
-#include "jet_long_value.h"
-#include "little_endian.h"
+#include "jet/jet_data_page.h"
+#include "jet/jet_long_value.h"
+#include "jet/little_endian.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The row crack on rows laid out by hand at the end of a page, one rule of the layout per case.
 
-#include "jet_row_crack.h"
-#include "little_endian.h"
+#include "jet/jet_row_crack.h"
+#include "jet/little_endian.h"
 
 #include <array>
 #include <cstdint>

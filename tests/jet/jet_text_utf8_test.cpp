@@ -1,7 +1,7 @@
 // Stored text decoded straight to UTF-8: the bytes the program's own text gives for the same
 // value, so that enamedb dump writes what it wrote when every value went through QString.
 
-#include "jet_text.h"
+#include "jet/jet_text.h"
 
 #include <QString>
 #include <gtest/gtest.h>

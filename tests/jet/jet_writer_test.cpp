@@ -1,13 +1,13 @@
 // Files from our writer, read back by an independent reader (mdbtools).
 
-#include "database_fixture.h"
-#include "jet_header.h"
-#include "jet_page_source.h"
-#include "jet_writer.h"
-#include "password_rule.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "unicode.h"
+#include "jet/jet_header.h"
+#include "jet/jet_page_source.h"
+#include "jet/jet_writer.h"
+#include "jet/password_rule.h"
+#include "jet/unicode.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

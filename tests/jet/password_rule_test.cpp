@@ -1,10 +1,10 @@
 // The password rule decides alike wherever a password enters the format: given as UTF-8, given
 // as the header's units, handed to the header codec and to the writer.
 
-#include "jet_header.h"
-#include "jet_writer.h"
-#include "password_rule.h"
-#include "unicode.h"
+#include "jet/jet_header.h"
+#include "jet/jet_writer.h"
+#include "jet/password_rule.h"
+#include "jet/unicode.h"
 
 #include <gtest/gtest.h>
 #include <optional>

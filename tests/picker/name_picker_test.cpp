@@ -1,16 +1,16 @@
 // Submits against real databases made by our writer, as a user's clicks make them.
 
-#include "connection_string.h"
-#include "exceptions.h"
-#include "name_database_fixture.h"
-#include "name_picker.h"
-#include "string_line_list.h"
+#include "data_access/connection_string.h"
+#include "data_access/exceptions.h"
+#include "picker/name_picker.h"
+#include "picker/string_line_list.h"
+#include "tests/support/name_database_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace ename;
+using namespace ename::picker;
 using ename::test::Components;
 using ename::test::nameTable;
 using ename::test::ProgramFolder;
@@ -39,8 +39,8 @@ protected:
 
     void open(const std::vector<jet::Table>& tables) {
         program.writeDatabase(tables);
-        components = std::make_unique<Components>(
-            nameDatabaseDescription(program.programFile(), ProgramFolder::kPassword));
+        components = std::make_unique<Components>(ename::data_access::nameDatabaseDescription(
+            program.programFile(), ProgramFolder::kPassword));
     }
     void submit(const QString& gender = QStringLiteral("男")) {
         submitNames(components->query, random, gender, lines);
@@ -49,7 +49,7 @@ protected:
     QString failingSubmit(const QString& gender = QStringLiteral("男")) {
         try {
             submit(gender);
-        } catch (const Exception& e) {
+        } catch (const ename::data_access::Exception& e) {
             return e.message();
         }
         return {};
@@ -204,8 +204,8 @@ TEST_F(Submit, GenderChangesTheTableNotTheDraws) {
 }
 
 TEST_F(Submit, FailedOpenConsumesNoDrawAndTheNextSubmitWorks) {
-    components = std::make_unique<Components>(
-        nameDatabaseDescription(program.programFile(), ProgramFolder::kPassword));
+    components = std::make_unique<Components>(ename::data_access::nameDatabaseDescription(
+        program.programFile(), ProgramFolder::kPassword));
     EXPECT_FALSE(failingSubmit().isEmpty()); // no database yet
     EXPECT_TRUE(lines.lines.isEmpty());
     EXPECT_EQ(random.state(), 0u);

@@ -1,8 +1,8 @@
 // The rows the walk shows, without a database: what the build's arrangement of the name lists
 // relies on. Submits against a real table must show the same rows (name_picker_test).
 
-#include "walk.h"
-#include "walk_reach.h"
+#include "picker/walk.h"
+#include "picker/walk_reach.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,21 +12,22 @@
 
 namespace {
 
-using ename::rowsInOrderOfFirstShow;
-using ename::ShownRows;
+using ename::picker::rowsInOrderOfFirstShow;
+using ename::picker::ShownRows;
 using Rows = std::vector<std::size_t>;
 
 TEST(ShownRows, FirstSubmitsOfALongTableShowTheKnownRows) {
-    ShownRows walk(1000);
+    ename::picker::ShownRows walk(1000);
     EXPECT_EQ(walk.nextSubmit(), (Rows{0, 3, 89, 109, 136, 203, 234, 250, 287, 329}));
     EXPECT_EQ(walk.nextSubmit(), (Rows{8, 55, 62, 146, 151, 180, 271, 307, 384, 416}));
     EXPECT_EQ(walk.nextSubmit(), (Rows{69, 153, 224, 254, 270, 302, 348, 372, 454, 481}));
 }
 
 TEST(ShownRows, StopsAtTheLastRowOfShortTables) {
-    EXPECT_EQ(ShownRows(100).nextSubmit(), (Rows{0, 3, 89, 99, 99, 99, 99, 99, 99, 99}));
-    EXPECT_EQ(ShownRows(1).nextSubmit(), Rows(10, 0));
-    EXPECT_EQ(ShownRows(0).nextSubmit(), Rows{});
+    EXPECT_EQ(ename::picker::ShownRows(100).nextSubmit(),
+              (Rows{0, 3, 89, 99, 99, 99, 99, 99, 99, 99}));
+    EXPECT_EQ(ename::picker::ShownRows(1).nextSubmit(), Rows(10, 0));
+    EXPECT_EQ(ename::picker::ShownRows(0).nextSubmit(), Rows{});
 }
 
 struct FirstShowCase {
@@ -41,7 +42,7 @@ class FirstShowOrder : public ::testing::TestWithParam<FirstShowCase> {};
 
 TEST_P(FirstShowOrder, IsEveryRowOnceStartingWithTheFirstSubmitsRows) {
     const auto& c = GetParam();
-    const Rows order = rowsInOrderOfFirstShow(c.rows, 100000);
+    const Rows order = ename::picker::rowsInOrderOfFirstShow(c.rows, 100000);
     Rows sorted = order;
     std::sort(sorted.begin(), sorted.end());
     Rows all(c.rows);
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 class EveryRowShown : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(EveryRowShown, WithinTheFirstHundredThousandSubmits) {
-    ShownRows walk(GetParam());
+    ename::picker::ShownRows walk(GetParam());
     std::set<std::size_t> shown;
     for (int s = 0; s < 100000; ++s) {
         for (const auto row : walk.nextSubmit())
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EveryRowShown, ::testing::Values(700u, 745u, 772
                          });
 
 TEST(FirstShowOrder, EndsWithTheRowsNeverShownInTableOrder) {
-    const Rows order = rowsInOrderOfFirstShow(2000, 100000);
+    const Rows order = ename::picker::rowsInOrderOfFirstShow(2000, 100000);
     Rows tail(order.end() - 1000, order.end());
     Rows expected(1000);
     std::iota(expected.begin(), expected.end(), std::size_t{1000});
@@ -88,7 +89,7 @@ TEST(FirstShowOrder, EndsWithTheRowsNeverShownInTableOrder) {
 }
 
 TEST(EveryRowShown, NotForAMuchLongerTable) {
-    ShownRows walk(1140);
+    ename::picker::ShownRows walk(1140);
     std::size_t farthest = 0;
     for (int s = 0; s < 100000; ++s) {
         const auto rows = walk.nextSubmit();
@@ -112,8 +113,8 @@ class Reach : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(Reach, CountsWastedRowsAndSubmitsEndingOnTheLastRow) {
     const ReachCase& c = GetParam();
-    const auto reach = ename::walkReach(c.rows);
-    EXPECT_EQ(reach.submits, ename::kReachSubmits);
+    const auto reach = ename::picker::walkReach(c.rows);
+    EXPECT_EQ(reach.submits, ename::picker::kReachSubmits);
     EXPECT_EQ(reach.neverShown, c.neverShown);
     EXPECT_EQ(reach.firstNeverShown, c.firstNeverShown);
     EXPECT_EQ(reach.submitsEndingOnLastRow, c.endingOnLastRow);
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reach, AgreesWithTheRowsTheWalkShows) {
     // The same walk, followed by hand: every row it shows within the submits is reached.
     for (const std::size_t rows : {3u, 120u, 800u}) {
-        const auto reach = ename::walkReach(rows, 2000);
-        ShownRows walk(rows);
+        const auto reach = ename::picker::walkReach(rows, 2000);
+        ename::picker::ShownRows walk(rows);
         std::set<std::size_t> shown;
         int endingOnLast = 0;
         for (int s = 0; s < 2000; ++s) {

@@ -3,15 +3,15 @@
 // random places and every truncation; plus files that are no Jet 4.0 database at all. Each
 // case must read or end in a clear error, never crash or hang, and leave the file as it was.
 
-#include "jet_format.h"
-#include "jet_header.h"
-#include "jet_page_source.h"
-#include "jet_row_pointer.h"
-#include "little_endian.h"
-#include "reader_comparison.h"
-#include "reliability_support.h"
-#include "sample_databases.h"
-#include "temp_dir.h"
+#include "fuzz/driver/reader_comparison.h"
+#include "jet/jet_format.h"
+#include "jet/jet_header.h"
+#include "jet/jet_page_source.h"
+#include "jet/jet_row_pointer.h"
+#include "jet/little_endian.h"
+#include "tests/reliability/reliability_support.h"
+#include "tests/support/samples/sample_databases.h"
+#include "tests/support/temp_dir.h"
 
 #include <functional>
 #include <gtest/gtest.h>

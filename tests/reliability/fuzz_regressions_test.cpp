@@ -1,9 +1,9 @@
 // Every input that ever crashed or hung the reader, replayed through the submit path without
 // libFuzzer; and the engine-written files, which must read whole.
 
-#include "database_fixture.h"
-#include "reliability_support.h"
-#include "temp_dir.h"
+#include "tests/reliability/reliability_support.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // fuzzer starts from, every engine-written file and every input any fuzzer ever kept; and the
 // one deliberate difference in where a row's values come from, a null-mask bit past the page.
 
-#include "database_fixture.h"
-#include "jet_format.h"
-#include "jet_writer.h"
-#include "little_endian.h"
-#include "reader_comparison.h"
-#include "reliability_support.h"
-#include "sample_databases.h"
-#include "temp_dir.h"
+#include "fuzz/driver/reader_comparison.h"
+#include "jet/jet_format.h"
+#include "jet/jet_writer.h"
+#include "jet/little_endian.h"
+#include "tests/reliability/reliability_support.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/samples/sample_databases.h"
+#include "tests/support/temp_dir.h"
 
 #include <QString>
 #include <fstream>

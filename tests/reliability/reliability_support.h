@@ -3,7 +3,7 @@
 // Running damaged bytes through the submit path as the program's database file, and what
 // every such run must end in.
 
-#include "submit_driver.h"
+#include "fuzz/driver/submit_driver.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,19 +2,19 @@
 // end the process; each case is one such pattern built on a file from our writer. And a
 // refused file does not spoil the connection: once the file is sound, the next connect works.
 
-#include "TADOConnection.h"
-#include "TADOQuery.h"
-#include "connection_string.h"
-#include "database_fixture.h"
-#include "exceptions.h"
-#include "jet_format.h"
-#include "jet_row_pointer.h"
-#include "jet_structure_check.h"
-#include "jet_writer.h"
-#include "little_endian.h"
-#include "reliability_support.h"
-#include "stored_row_bytes.h"
-#include "temp_dir.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/TADOQuery.h"
+#include "data_access/connection_string.h"
+#include "data_access/exceptions.h"
+#include "jet/jet_format.h"
+#include "jet/jet_row_pointer.h"
+#include "jet/jet_structure_check.h"
+#include "jet/jet_writer.h"
+#include "jet/little_endian.h"
+#include "tests/reliability/reliability_support.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/stored_row_bytes.h"
+#include "tests/support/temp_dir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -228,14 +228,14 @@ TEST(RefusedFile, LeavesTheConnectionUsableOnceTheFileIsSound) {
     jet::writeU32(damaged, at(kUserDefinitionPage, jet::kTdefNextPageOffset), kUserDefinitionPage);
     ASSERT_EQ(ename::test::runOnDamagedFile(file, damaged).fault, "");
 
-    ename::TADOConnection connection;
+    ename::data_access::TADOConnection connection;
     connection.setLoginPrompt(false);
     connection.setConnectionString(
-        ename::databaseDescription(QString::fromStdString(file.string()), ""));
-    ename::TADOQuery query;
+        ename::data_access::databaseDescription(QString::fromStdString(file.string()), ""));
+    ename::data_access::TADOQuery query;
     query.setConnection(&connection);
     query.SQL().Add(QStringLiteral("select * from enamem;"));
-    EXPECT_THROW(query.Open(), ename::EOleException);
+    EXPECT_THROW(query.Open(), ename::data_access::EOleException);
     EXPECT_FALSE(connection.Connected());
     EXPECT_FALSE(query.Active());
 

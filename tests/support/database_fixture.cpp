@@ -1,6 +1,6 @@
-#include "database_fixture.h"
+#include "tests/support/database_fixture.h"
 
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 #include <cstdio>
 #include <stdexcept>

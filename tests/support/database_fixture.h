@@ -2,8 +2,8 @@
 
 // Name databases for tests, made by our own writer.
 
-#include "jet_writer.h"
-#include "sample_databases.h"
+#include "jet/jet_writer.h"
+#include "tests/support/samples/sample_databases.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "name_database_fixture.h"
+#include "tests/support/name_database_fixture.h"
 
-#include "connection_string.h"
-#include "run_process.h"
+#include "data_access/connection_string.h"
+#include "tests/support/run_process.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -21,7 +21,7 @@ ProgramFolder::ProgramFolder(const std::string& subfolder) : folder_(dir_ / subf
 }
 
 QString ProgramFolder::description(const std::string& password) const {
-    return nameDatabaseDescription(programFile(), password);
+    return data_access::nameDatabaseDescription(programFile(), password);
 }
 
 void ProgramFolder::removeDatabase() {
@@ -56,7 +56,7 @@ void ProgramFolder::writeDatabase(const std::vector<jet::Table>& tables,
 
 Components::Components(const QString& description) {
     connection.setLoginPrompt(false);
-    connection.setProvider(ename::jetProviderName());
+    connection.setProvider(ename::data_access::jetProviderName());
     connection.setConnectionString(description);
     query.setConnection(&connection);
 }

@@ -3,10 +3,10 @@
 // A program folder with config/ename.dat in it, and the components set up on it as the
 // window sets them up.
 
-#include "TADOConnection.h"
-#include "TADOQuery.h"
-#include "database_fixture.h"
-#include "temp_dir.h"
+#include "data_access/TADOConnection.h"
+#include "data_access/TADOQuery.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #include <QStringList>
 #include <memory>
@@ -46,8 +46,8 @@ private:
 std::vector<jet::Table> maleAndFemaleTables(int rows);
 
 struct Components {
-    TADOConnection connection;
-    TADOQuery query;
+    data_access::TADOConnection connection;
+    data_access::TADOQuery query;
     explicit Components(const QString& description);
 };
 

@@ -1,8 +1,8 @@
-#include "stored_row_bytes.h"
+#include "tests/support/stored_row_bytes.h"
 
-#include "jet_format.h"
-#include "jet_row_pointer.h"
-#include "little_endian.h"
+#include "jet/jet_format.h"
+#include "jet/jet_row_pointer.h"
+#include "jet/little_endian.h"
 
 namespace ename::test {
 

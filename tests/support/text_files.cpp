@@ -1,4 +1,4 @@
-#include "text_files.h"
+#include "tests/support/text_files.h"
 
 #include <fstream>
 #include <iterator>

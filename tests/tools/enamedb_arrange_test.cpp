@@ -1,11 +1,11 @@
 // enamedb arrange, run as the build runs it: a list's rows in the order the walk shows the most
 // common names first.
 
-#include "database_fixture.h"
-#include "name_popularity.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "text_files.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
+#include "tools/name_popularity.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

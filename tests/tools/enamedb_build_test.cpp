@@ -1,12 +1,12 @@
 // enamedb build, run as a user runs it.
 
-#include "database_fixture.h"
-#include "file_descriptor.h"
-#include "jet_header.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "text_files.h"
-#include "unicode.h"
+#include "jet/file_descriptor.h"
+#include "jet/jet_header.h"
+#include "jet/unicode.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -1,8 +1,8 @@
 // enamedb check, run as whoever deploys a name list of their own runs it.
 
-#include "database_fixture.h"
-#include "run_process.h"
-#include "temp_dir.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <fstream>

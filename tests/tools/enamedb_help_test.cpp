@@ -1,8 +1,8 @@
 // enamedb's help in the user's language: Chinese under a zh_* locale, English otherwise, with
 // the same commands and options either way.
 
-#include "database_fixture.h"
-#include "run_process.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,10 +1,10 @@
 // enamedb's error messages quote what they were given, and stay a line however much that was.
 
-#include "database_fixture.h"
-#include "quoted_input.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "text_files.h"
+#include "jet/quoted_input.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 #include <gtest/gtest.h>
 

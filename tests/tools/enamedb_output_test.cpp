@@ -1,11 +1,11 @@
 // Where enamedb's output goes: a standard output that cannot take it (a full disk, a closed
 // descriptor, a reader gone), and an output file that is not a file of ours to replace.
 
-#include "database_fixture.h"
-#include "file_descriptor.h"
-#include "run_process.h"
-#include "temp_dir.h"
-#include "text_files.h"
+#include "jet/file_descriptor.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
 
 #include <cstring>
 #include <fcntl.h>

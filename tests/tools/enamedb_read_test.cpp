@@ -1,12 +1,12 @@
 // enamedb tables, dump and pick, run as a user runs them.
 
-#include "database_fixture.h"
-#include "little_endian.h"
-#include "run_process.h"
-#include "stored_row_bytes.h"
-#include "temp_dir.h"
-#include "text_files.h"
-#include "tsv.h"
+#include "jet/little_endian.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/run_process.h"
+#include "tests/support/stored_row_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_files.h"
+#include "tools/tsv.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "sample_databases.h"
+#include "tests/support/samples/sample_databases.h"
 
-#include "jet_writer.h"
+#include "jet/jet_writer.h"
 
 #include <cstdint>
 #include <cstdio>

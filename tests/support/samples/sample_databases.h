@@ -5,7 +5,7 @@
 // and a chain), NULLs, Yes/No and Long columns, with and without a password and page key.
 // The fuzzer starts from them and the corruption test damages them.
 
-#include "jet_writer.h"
+#include "jet/jet_writer.h"
 
 #include <cstdint>
 #include <string>
