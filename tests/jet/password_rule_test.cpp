@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace jet;
 
@@ -50,9 +51,8 @@ template <typename Step> std::optional<std::string> refusalOf(Step step) {
 TEST_P(PasswordRule, EveryEntryDecidesAlike) {
     const auto& c = GetParam();
     const auto fromUtf8 = refusalOf([&] { checkedPassword(c.utf8); });
-    const auto written = refusalOf([&] {
-        writeDatabase({{"T", {{"c", ColumnType::Text}}, {}}}, {c.utf8, 0, 1.0});
-    });
+    const std::vector<Table> tables = {{"T", {{"c", ColumnType::Text}}, {}}};
+    const auto written = refusalOf([&] { writeDatabase(tables, {c.utf8, 0, 1.0}); });
     if (!c.refusal) {
         EXPECT_EQ(fromUtf8, std::nullopt);
         EXPECT_EQ(written, std::nullopt);
