@@ -1,6 +1,7 @@
 #include "data_access/database_file.h"
 
 #include "jet/jet_format.h"
+#include "jet/jet_page_source.h"
 #include "jet/side_by_side.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ DatabaseFile::DatabaseFile(const QString& path) {
     readExactly(file_.get(), start_, 0);
 }
 
-jet::FileBytes DatabaseFile::readAll() const {
+jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
     jet::FileBytes bytes(size_);
     std::copy(start_.begin(), start_.end(), bytes.bytes().begin());
     const auto rest = bytes.bytes().subspan(start_.size());
@@ -104,9 +105,13 @@ jet::FileBytes DatabaseFile::readAll() const {
         (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
     jet::runSideBySide(parts, [&](std::size_t part) {
         const std::size_t from = std::min(rest.size(), part * partSize);
-        readExactly(file_.get(), rest.subspan(from, std::min(partSize, rest.size() - from)),
-                    start_.size() + from);
+        const auto into = rest.subspan(from, std::min(partSize, rest.size() - from));
+        readExactly(file_.get(), into, start_.size() + from);
+        // The first page, read before the rest, ends on a page boundary too (or the file does).
+        jet::decodePages(into, static_cast<std::uint32_t>((start_.size() + from) / jet::kPageSize),
+                         pageKey);
     });
+    jet::clearPageKey(bytes.bytes(), pageKey);
     return bytes;
 }
 

@@ -41,8 +41,10 @@ public:
 
     // The file's first page (or all of a shorter file).
     std::span<const std::uint8_t> start() const { return start_; }
-    // The whole file; throws std::bad_alloc when it does not fit in memory.
-    jet::FileBytes readAll() const;
+    // The whole file; throws std::bad_alloc when it does not fit in memory. With a page key
+    // (that of the header in start()), the file as a plain one holds it (jet::PageState::Decoded):
+    // each part's pages are decoded as soon as they are read, while they are still in the cache.
+    jet::FileBytes readAll(std::uint32_t pageKey = 0) const;
 
 private:
     jet::FileDescriptor file_;

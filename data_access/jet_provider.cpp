@@ -77,7 +77,9 @@ std::shared_ptr<jet::Database> readDatabase(const QString& path) {
         const DatabaseFile file(path);
         auto header = jet::decodeHeader(file.start());
         refuseOtherFormats(header.format, path);
-        return std::make_shared<jet::Database>(file.readAll(), std::move(header));
+        auto bytes = file.readAll(header.dbKey);
+        return std::make_shared<jet::Database>(std::move(bytes), std::move(header),
+                                               jet::PageState::Decoded);
     } catch (const DatabaseFileError& error) {
         switch (error.problem()) {
         case DatabaseFileProblem::NotFound:

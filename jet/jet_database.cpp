@@ -7,9 +7,9 @@
 
 namespace jet {
 
-Database::Database(FileBytes file, HeaderInfo header)
+Database::Database(FileBytes file, HeaderInfo header, PageState pages)
     : file_(std::move(file)), header_(std::move(header)), pages_(file_.bytes(), 0) {
-    if (header_.format == FileFormat::Jet4)
+    if (header_.format == FileFormat::Jet4 && pages == PageState::AsStored)
         decodePagesInPlace(file_.bytes(), header_.dbKey);
 }
 

@@ -18,11 +18,16 @@
 
 namespace jet {
 
+// How the bytes handed to a Database stand: as the file stores them, or turned already into a
+// plain file's bytes (decodePages on each part as it was read, then clearPageKey), which saves
+// a large file a second pass over its memory.
+enum class PageState { AsStored, Decoded };
+
 class Database {
 public:
     // Takes the whole file; header is what decodeHeader gave for its first page (which the caller
     // has usually decoded already, to refuse another format before reading the rest).
-    Database(FileBytes file, HeaderInfo header);
+    Database(FileBytes file, HeaderInfo header, PageState pages = PageState::AsStored);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 

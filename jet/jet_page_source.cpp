@@ -20,18 +20,38 @@ void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey) {
         return;
     // Pages are decoded each with its own key, so a large file's pages are shared out among the
     // cores in runs.
-    const std::uint32_t pages = static_cast<std::uint32_t>(file.size() / kPageSize);
-    const auto decodeRun = [&](std::uint32_t from, std::uint32_t to) {
-        for (std::uint32_t number = from; number < to; ++number)
-            rc4Apply(dbKey ^ number, file.subspan(std::size_t{number} * kPageSize, kPageSize));
-    };
-    constexpr std::uint32_t kMinPagesPerRun = 4096;
-    const auto runs = static_cast<std::uint32_t>(sideBySideParts(pages / kMinPagesPerRun));
-    const std::uint32_t perRun = (pages + runs - 1) / runs;
+    const std::size_t pages = file.size() / kPageSize;
+    constexpr std::size_t kMinPagesPerRun = 4096;
+    const std::size_t runs = sideBySideParts(pages / kMinPagesPerRun);
+    const std::size_t perRun = (pages + runs - 1) / runs;
     runSideBySide(runs, [&](std::size_t run) {
-        const auto index = static_cast<std::uint32_t>(run);
-        decodeRun(std::max(kHeaderPage + 1, index * perRun), std::min(pages, (index + 1) * perRun));
+        const std::size_t from = std::min(pages, run * perRun);
+        const std::size_t to = std::min(pages, from + perRun);
+        decodePages(file.subspan(from * kPageSize, (to - from) * kPageSize),
+                    static_cast<std::uint32_t>(from), dbKey);
     });
+    clearPageKey(file, dbKey);
+}
+
+void decodePages(std::span<std::uint8_t> part, std::uint32_t firstPage, std::uint32_t dbKey) {
+    if (dbKey == 0)
+        return;
+    const auto pageAt = [&](std::size_t index) {
+        return part.subspan(index * kPageSize, kPageSize);
+    };
+    const std::size_t pages = part.size() / kPageSize;
+    std::size_t index = firstPage == kHeaderPage ? 1 : 0;
+    for (; index + 1 < pages; index += 2) {
+        const auto number = static_cast<std::uint32_t>(firstPage + index);
+        rc4ApplyTwo(dbKey ^ number, pageAt(index), dbKey ^ (number + 1), pageAt(index + 1));
+    }
+    if (index < pages)
+        rc4Apply(dbKey ^ static_cast<std::uint32_t>(firstPage + index), pageAt(index));
+}
+
+void clearPageKey(std::span<std::uint8_t> file, std::uint32_t dbKey) {
+    if (file.size() < kHeaderDbKeyOffset + 4)
+        return;
     // The header's masking is a stream of bytes laid over the fields: laying the key's own bytes
     // over the stored ones leaves a key of 0 under the mask.
     for (std::size_t i = 0; i < 4; ++i)

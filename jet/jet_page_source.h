@@ -23,6 +23,12 @@ namespace jet {
 void decodePagesInPlace(std::span<std::uint8_t> file);
 // The same, for a Jet 4.0 file whose header has already been decoded and holds dbKey.
 void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey);
+// The two halves of it, for a reader that decodes each part of a file as soon as it has read it:
+// the whole pages of part, which starts at page firstPage of a file with page key dbKey (the
+// header page stays as stored; a part ends on a page boundary or at the end of the file)...
+void decodePages(std::span<std::uint8_t> part, std::uint32_t firstPage, std::uint32_t dbKey);
+// ...and, once every page is decoded, the key in the header set to 0.
+void clearPageKey(std::span<std::uint8_t> file, std::uint32_t dbKey);
 
 class PageSource {
 public:

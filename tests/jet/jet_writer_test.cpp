@@ -148,6 +148,33 @@ TEST(Writer, AnEncodedFileDecodedInPlaceIsThePlainFile) {
     EXPECT_EQ(decoded, plain) << "a plain file is left as it is";
 }
 
+// A large file is decoded part by part as it is read, by cores side by side: wherever the parts
+// are cut (a part of one page, of the header page alone, an odd number of pages, the whole file),
+// the parts together give the plain file.
+TEST(Writer, AnEncodedFileDecodedInPartsIsThePlainFile) {
+    const std::vector<Table> tables{mixedTable(), bigTable(3000)};
+    WriteSettings settings{"secret1", 0, 45000.5};
+    const auto plain = writeDatabase(tables, settings);
+    settings.dbKey = 0x9abcdef0;
+    const auto encoded = writeDatabase(tables, settings);
+    const std::size_t pages = encoded.size() / kPageSize;
+    ASSERT_GT(pages, 12u);
+    const std::vector<std::vector<std::size_t>> cutsAtPages{
+        {}, {1}, {1, 2}, {2, 5, 6, 11}, {3, 4, 9}, {pages - 1}};
+    for (const auto& cuts : cutsAtPages) {
+        auto decoded = encoded;
+        std::size_t from = 0;
+        for (std::size_t c = 0; c <= cuts.size(); ++c) {
+            const std::size_t to = c < cuts.size() ? cuts[c] : pages;
+            decodePages(std::span(decoded).subspan(from * kPageSize, (to - from) * kPageSize),
+                        static_cast<std::uint32_t>(from), settings.dbKey);
+            from = to;
+        }
+        clearPageKey(decoded, settings.dbKey);
+        EXPECT_EQ(decoded, plain) << "cut at " << ::testing::PrintToString(cuts);
+    }
+}
+
 TEST(Writer, SameInputGivesTheSameBytes) {
     const std::vector<Table> tables{mixedTable(), bigTable(500)};
     const WriteSettings settings{"pw", 0, 45000.5};
