@@ -99,7 +99,7 @@ jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
     const auto rest = bytes.bytes().subspan(start_.size());
     // A large file is read in parts side by side: most of reading it into fresh memory is the
     // system filling that memory in, which each core does for its own part.
-    constexpr std::size_t kMinPart = std::size_t{32} << 20;
+    constexpr std::size_t kMinPart = std::size_t{8} << 20;
     const std::size_t parts = jet::sideBySideParts(rest.size() / kMinPart);
     const std::size_t partSize =
         (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;

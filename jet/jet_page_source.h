@@ -36,6 +36,9 @@ public:
     PageSource(std::span<const std::uint8_t> file, std::uint32_t dbKey);
 
     std::size_t pageCount() const { return file_.size() / kPageSize; }
+    // Whether reading pages leaves the source as it was (its pages are stored plain), so that
+    // threads can read through it side by side.
+    bool readsWithoutChange() const { return dbKey_ == 0; }
     bool contains(std::uint64_t page) const { return page < pageCount(); }
     // The page's bytes; page must be below pageCount(). Valid as long as this source.
     std::span<const std::uint8_t> page(std::uint32_t number) {

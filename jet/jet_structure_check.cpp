@@ -7,8 +7,10 @@
 #include "jet/jet_property_check.h"
 #include "jet/jet_table_rows.h"
 #include "jet/little_endian.h"
+#include "jet/side_by_side.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <set>
 #include <unordered_set>
@@ -138,20 +140,52 @@ private:
         return rows(static_cast<std::uint32_t>(page), ownedMap, varColumns > 0);
     }
 
+    // A table's walk over its rows, as RowLocator takes it.
+    struct Walk {
+        std::uint32_t definitionPage;
+        std::span<const std::uint8_t> ownedMap;
+        std::span<const ColumnPlace> places;
+        bool hasVariableColumns;
+    };
+
     // Every row the reader reads for the table, walked as the reader walks them: a row it
-    // cannot read makes the file damaged, as does a value in it that cannot be read.
+    // cannot read makes the file damaged, as does a value in it that cannot be read. A large
+    // table's walk is cut into runs that cores look at side by side, where reading the pages
+    // changes nothing that they share; the damage reported is the first in the walk's order,
+    // as a walk from the start would find it.
     Damage rows(std::uint32_t definitionPage, std::span<const std::uint8_t> ownedMap,
                 bool hasVariableColumns) {
         std::vector<ColumnPlace> places;
         for (const ColumnInfo& column : columns_)
             places.push_back(column.place);
-        const bool catalog = definitionPage == kCatalogDefinitionPage;
+        constexpr std::size_t kPagesPerRun = 512;
+        const auto runs = pages_.readsWithoutChange()
+                              ? splitWalk(pages_, definitionPage, ownedMap, kPagesPerRun)
+                              : std::vector<WalkRun>(1);
+        const Walk walk{definitionPage, ownedMap, places, hasVariableColumns};
+        if (runs.size() == 1)
+            return rowsOf(walk, runs.front());
+        std::vector<Damage> damage(runs.size());
+        std::atomic<std::size_t> nextRun{0};
+        runSideBySide(sideBySideParts(runs.size()), [&](std::size_t) {
+            for (std::size_t r; (r = nextRun.fetch_add(1)) < runs.size();)
+                damage[r] = rowsOf(walk, runs[r]);
+        });
+        for (auto& found : damage)
+            if (found)
+                return found;
+        return std::nullopt;
+    }
+
+    Damage rowsOf(const Walk& walk, WalkRun run) const {
+        const bool catalog = walk.definitionPage == kCatalogDefinitionPage;
         // Only long values are read beyond the row itself.
         const bool hasLongValues =
-            std::any_of(places.begin(), places.end(), [](const ColumnPlace& place) {
+            std::any_of(walk.places.begin(), walk.places.end(), [](const ColumnPlace& place) {
                 return isLongValue(static_cast<ColumnType>(place.type));
             });
-        RowLocator locator(pages_, definitionPage, ownedMap, places, hasVariableColumns);
+        RowLocator locator(pages_, walk.definitionPage, walk.ownedMap, walk.places,
+                           walk.hasVariableColumns, run);
         while (const auto row = locator.next()) {
             if (!hasLongValues)
                 continue;
@@ -160,14 +194,14 @@ private:
         }
         if (const auto damage = locator.damage())
             return std::string(*damage) + ", row " + std::to_string(locator.rowNumber()) +
-                   " of a data page of the table" + at(definitionPage);
+                   " of a data page of the table" + at(walk.definitionPage);
         return std::nullopt;
     }
 
     // The long values of a row that a reader reads: our reader gives a Memo value whole (cycles
     // and all) or refuses the file, and must not fail later; libmdb reads the OLE values, among
     // them the catalog's properties.
-    Damage values(std::uint32_t page, const CrackedRow& row, bool catalog) {
+    Damage values(std::uint32_t page, const CrackedRow& row, bool catalog) const {
         const auto bytes = pages_.page(page);
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const FieldPlace& field = row.fields[c];
@@ -197,7 +231,7 @@ private:
     // A Memo or OLE value: inline, one long-value row, or a chain of them. libmdb follows a
     // chain until its pointer is 0, and a cycle of rows keeps it going for ever. The
     // catalog's property blobs are assembled as libmdb assembles them and parsed.
-    Damage longValue(std::span<const std::uint8_t> value, bool propertyBlob) {
+    Damage longValue(std::span<const std::uint8_t> value, bool propertyBlob) const {
         if (value.size() < kLongValueHeaderSize)
             return std::nullopt; // libmdb reads it as empty
         const std::uint32_t header = readU32(value, 0);

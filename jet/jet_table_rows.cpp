@@ -78,16 +78,41 @@ std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, s
 
 } // namespace
 
+std::vector<WalkRun> splitWalk(PageSource& pages, std::uint32_t definitionPage,
+                               std::span<const std::uint8_t> ownedPagesMap,
+                               std::size_t pagesPerRun) {
+    std::vector<WalkRun> runs(1);
+    std::size_t pagesInRun = 0;
+    bool dataPageSeen = false;
+    // The pages as RowLocator::next goes over them, ending where it ends.
+    for (std::uint32_t page = nextMappedPage(pages, ownedPagesMap, 0);
+         page != 0 && pages.contains(page);) {
+        if (pagesInRun == std::max<std::size_t>(pagesPerRun, 1)) {
+            runs.back().end = page;
+            runs.push_back({page - 1, WalkRun{}.end, !dataPageSeen});
+            pagesInRun = 0;
+        }
+        ++pagesInRun;
+        dataPageSeen = dataPageSeen || isDataPageOf(pages.page(page), definitionPage);
+        const std::uint32_t next = nextMappedPage(pages, ownedPagesMap, page);
+        page = next == page ? 0 : next;
+    }
+    return runs;
+}
+
 RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
                        std::span<const std::uint8_t> ownedPagesMap,
-                       std::span<const ColumnPlace> columns, bool tableHasVariableColumns)
+                       std::span<const ColumnPlace> columns, bool tableHasVariableColumns,
+                       WalkRun run)
     : pages_(pages), definitionPage_(definitionPage), map_(ownedPagesMap), columns_(columns),
-      hasVariableColumns_(tableHasVariableColumns) {}
+      hasVariableColumns_(tableHasVariableColumns), run_(run),
+      firstDataPage_(run.beforeFirstDataPage) {}
 
 std::optional<StoredRow> RowLocator::next() {
     if (!started_) {
         started_ = true;
-        enterPage(nextMappedPage(pages_, map_, 0));
+        const std::uint32_t first = nextMappedPage(pages_, map_, run_.after);
+        enterPage(first >= run_.end ? 0 : first);
     }
     while (page_ != 0 && !damage_) {
         while (row_ < rowsTried_) {
@@ -106,7 +131,7 @@ std::optional<StoredRow> RowLocator::next() {
         if (isDataPage_)
             firstDataPage_ = false;
         const std::uint32_t next = nextMappedPage(pages_, map_, page_);
-        enterPage(next == page_ ? 0 : next);
+        enterPage(next == page_ || next >= run_.end ? 0 : next);
     }
     page_ = 0;
     return std::nullopt;

@@ -24,6 +24,20 @@ struct StoredRow {
     RowExtent extent() const { return {start, std::size_t{start} + size}; }
 };
 
+// A stretch of a table's walk, which a RowLocator walks by itself: the rows of a walk's runs, one
+// run after the other, are the rows of the whole walk (see splitWalk).
+struct WalkRun {
+    std::uint32_t after = 0;         // the run starts at the first mapped page after this
+    std::uint32_t end = 0xFFFFFFFF;  // and ends before this page
+    bool beforeFirstDataPage = true; // no data page of the table comes before the run
+};
+
+// The walk of the table's rows cut into runs of about pagesPerRun mapped pages each (one run at
+// least), so that a large table's rows can be looked at by several cores side by side.
+std::vector<WalkRun> splitWalk(PageSource& pages, std::uint32_t definitionPage,
+                               std::span<const std::uint8_t> ownedPagesMap,
+                               std::size_t pagesPerRun);
+
 // The rows of the table whose definition is on definitionPage, given the bytes of its owned-pages
 // usage map, one at a time in the reader's order, so that whoever needs the first rows only
 // pays for those. Pages the map names outside the file end the walk, as a failed read ends the
@@ -33,7 +47,7 @@ class RowLocator {
 public:
     RowLocator(PageSource& pages, std::uint32_t definitionPage,
                std::span<const std::uint8_t> ownedPagesMap, std::span<const ColumnPlace> columns,
-               bool tableHasVariableColumns);
+               bool tableHasVariableColumns, WalkRun run = {});
 
     // The next row, or nullopt after the last or at a row that cannot be read.
     std::optional<StoredRow> next();
@@ -52,13 +66,14 @@ private:
     std::span<const std::uint8_t> map_;
     std::span<const ColumnPlace> columns_;
     bool hasVariableColumns_;
+    WalkRun run_;
     std::uint32_t page_ = 0;              // 0: before the first page, or after the last
     std::uint32_t row_ = 0;               // the next row to look at on page_
     std::span<const std::uint8_t> bytes_; // page_'s
     bool isDataPage_ = false;             // of the table
     std::uint32_t rowsTried_ = 0;         // on page_, 0 unless it is a data page of the table
     bool started_ = false;
-    bool firstDataPage_ = true;
+    bool firstDataPage_;
     CrackedRow cracked_;
     std::optional<std::string_view> damage_;
 };

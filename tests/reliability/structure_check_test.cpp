@@ -7,6 +7,8 @@
 #include "data_access/connection_string.h"
 #include "data_access/exceptions.h"
 #include "jet/jet_format.h"
+#include "jet/jet_header.h"
+#include "jet/jet_page_source.h"
 #include "jet/jet_row_pointer.h"
 #include "jet/jet_structure_check.h"
 #include "jet/jet_writer.h"
@@ -16,6 +18,7 @@
 #include "tests/support/stored_row_bytes.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -220,6 +223,47 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                    }}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
+
+// A large table's rows are looked at by cores side by side, each a run of its pages; the damage
+// reported is still the first in the reader's order, as a walk from the first row finds it. That
+// walk is what the check does on a file whose pages it decodes as it reads them, so the same
+// damage with a page key laid over it gives the message to expect.
+TEST(LargeTable, ReportsTheFirstDamageInTheReadersOrder) {
+    // Some 1 600 data pages: more than the check looks at in one run.
+    const Bytes sound =
+        jet::writeDatabase({ename::test::nameTable("enamem", 110000)}, {"", 0, 45000.5});
+    const auto rows = ename::test::rowsOfTable(sound, kUserDefinitionPage);
+    ASSERT_GT(rows.size(), 100000u);
+    const std::vector<std::vector<std::size_t>> damagedRows{{0},
+                                                            {rows.size() / 2},
+                                                            {rows.size() - 1},
+                                                            {rows.size() / 3, rows.size() - 2},
+                                                            {rows.size() - 2, rows.size() / 3 + 1}};
+    constexpr std::uint32_t kPageKey = 0x2468ACE1;
+    for (const auto& damaged : damagedRows) {
+        Bytes file = sound;
+        // The end of the row's variable data (after its three variable columns) past the row.
+        for (const std::size_t r : damaged)
+            jet::writeU16(file, ename::test::variableOffsetAt(file, rows[r], 3), 0x0FF0);
+        const auto found = jet::findTableDamage(file, kUserDefinitionPage);
+        ASSERT_TRUE(found) << ::testing::PrintToString(damaged);
+        // The page key's stream laid over the pages is what decoding them takes off again.
+        Bytes encoded = file;
+        jet::decodePages(encoded, 0, kPageKey);
+        jet::clearPageKey(encoded, kPageKey);
+        ASSERT_EQ(jet::decodeHeader(encoded).dbKey, kPageKey);
+        EXPECT_EQ(found, jet::findTableDamage(encoded, kUserDefinitionPage))
+            << ::testing::PrintToString(damaged);
+        // The message names the row by its number on its page.
+        const std::size_t first = *std::min_element(damaged.begin(), damaged.end());
+        std::size_t onItsPage = 0;
+        while (onItsPage < first && rows[first - onItsPage - 1].start / jet::kPageSize ==
+                                        rows[first].start / jet::kPageSize)
+            ++onItsPage;
+        EXPECT_NE(found->find(", row " + std::to_string(onItsPage) + " "), std::string::npos)
+            << *found;
+    }
+}
 
 TEST(RefusedFile, LeavesTheConnectionUsableOnceTheFileIsSound) {
     ename::test::TempDir dir;
