@@ -100,16 +100,23 @@ jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
     // A large file is read in parts side by side: most of reading it into fresh memory is the
     // system filling that memory in, which each core does for its own part.
     constexpr std::size_t kMinPart = std::size_t{8} << 20;
+    constexpr std::size_t kDecodedPiece = std::size_t{256} << 10;
     const std::size_t parts = jet::sideBySideParts(rest.size() / kMinPart);
     const std::size_t partSize =
         (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
     jet::runSideBySide(parts, [&](std::size_t part) {
         const std::size_t from = std::min(rest.size(), part * partSize);
         const auto into = rest.subspan(from, std::min(partSize, rest.size() - from));
-        readExactly(file_.get(), into, start_.size() + from);
-        // The first page, read before the rest, ends on a page boundary too (or the file does).
-        jet::decodePages(into, static_cast<std::uint32_t>((start_.size() + from) / jet::kPageSize),
-                         pageKey);
+        // With a page key, a part is read a piece at a time and each piece decoded while it is
+        // still in the core's cache. Every piece starts on a page boundary: so does the rest,
+        // the first page being read before it (or the file ends there).
+        const std::size_t piece = pageKey == 0 ? into.size() : kDecodedPiece;
+        for (std::size_t done = 0; done < into.size(); done += piece) {
+            const auto chunk = into.subspan(done, std::min(piece, into.size() - done));
+            const std::size_t offset = start_.size() + from + done;
+            readExactly(file_.get(), chunk, offset);
+            jet::decodePages(chunk, static_cast<std::uint32_t>(offset / jet::kPageSize), pageKey);
+        }
     });
     jet::clearPageKey(bytes.bytes(), pageKey);
     return bytes;
