@@ -94,8 +94,11 @@ inline constexpr std::uint8_t kColumnFlagSystem = 0x10;
 inline constexpr std::uint8_t kColumnExtFlagCompressed = 0x01;
 inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 
-// Long values (Memo, OLE).
+// Long values (Memo, OLE). The header is a word of flags and length, then the row pointer of a
+// value kept out of its row; each row of a chain starts with the pointer to the next (0: none).
 inline constexpr std::size_t kLongValueHeaderSize = 12;
+inline constexpr std::size_t kLongValuePointerOffset = 4;
+inline constexpr std::size_t kLongValueLinkSize = 4;
 inline constexpr std::uint8_t kLongValueInline = 0x80;
 inline constexpr std::uint8_t kLongValueSingleRow = 0x40;
 inline constexpr std::uint8_t kLongValueChain = 0x00;

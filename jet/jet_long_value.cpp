@@ -9,9 +9,6 @@ namespace jet {
 
 namespace {
 
-constexpr std::size_t kPointerOffset = 4;
-constexpr std::size_t kChainLinkSize = 4;
-
 std::optional<std::span<const std::uint8_t>> rowAt(PageSource& pages, std::uint32_t stored) {
     const RowPointer pointer = decodeRowPointer(stored);
     const auto extent = pages.findRow(pointer);
@@ -30,7 +27,7 @@ bool walkLongValue(PageSource& pages, std::span<const std::uint8_t> stored, Take
         take(stored.subspan(kLongValueHeaderSize));
         return true;
     }
-    const std::uint32_t pointer = readU32(stored, kPointerOffset);
+    const std::uint32_t pointer = readU32(stored, kLongValuePointerOffset);
     if (word & kLongValueSingleRowBit) {
         const auto row = rowAt(pages, pointer);
         if (!row)
@@ -49,9 +46,9 @@ bool walkLongValue(PageSource& pages, std::span<const std::uint8_t> stored, Take
         if (!visited.insert(next).second)
             return false;
         const auto row = rowAt(pages, next);
-        if (!row || row->size() < kChainLinkSize)
+        if (!row || row->size() < kLongValueLinkSize)
             return false;
-        const auto piece = row->subspan(kChainLinkSize);
+        const auto piece = row->subspan(kLongValueLinkSize);
         if (taken + piece.size() > length)
             break;
         take(piece);

@@ -20,7 +20,6 @@ constexpr std::size_t kMaxInlineLongValue = 1024;
 // The one-byte text form is only worth it, and only used by the engine, for this range.
 constexpr std::size_t kMinCompressedChars = 3;
 constexpr std::size_t kMaxCompressedChars = 1024;
-constexpr std::size_t kLvalChainLinkSize = 4;
 
 [[noreturn]] void fail(const TableLayout& layout, std::size_t rowNumber, const ColumnLayout& column,
                        const std::string& what) {
@@ -123,23 +122,23 @@ std::vector<std::uint8_t> LongValueStore::store(const std::vector<std::uint8_t>&
         // A chain: each piece starts with the pointer to the next one. Storing the pieces last
         // first lets every piece know where its successor went.
         kind = kLongValueChain;
-        constexpr std::size_t pieceSize = kMaxRowSize - kLvalChainLinkSize;
+        constexpr std::size_t pieceSize = kMaxRowSize - kLongValueLinkSize;
         std::vector<std::size_t> starts;
         for (std::size_t start = 0; start < data.size(); start += pieceSize)
             starts.push_back(start);
         std::uint32_t next = 0;
         for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
             const std::size_t length = std::min(pieceSize, data.size() - *it);
-            std::vector<std::uint8_t> piece(kLvalChainLinkSize + length);
+            std::vector<std::uint8_t> piece(kLongValueLinkSize + length);
             writeU32(piece, 0, next);
-            std::memcpy(piece.data() + kLvalChainLinkSize, data.data() + *it, length);
+            std::memcpy(piece.data() + kLongValueLinkSize, data.data() + *it, length);
             next = addRow(piece);
         }
         pointer = next;
     }
     writeU32(header, 0, static_cast<std::uint32_t>(data.size()));
     header[3] = kind;
-    writeU32(header, 4, pointer);
+    writeU32(header, kLongValuePointerOffset, pointer);
     return header;
 }
 

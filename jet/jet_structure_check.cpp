@@ -241,7 +241,7 @@ private:
             if (propertyBlob)
                 blob.assign(value.begin() + kLongValueHeaderSize, value.end());
         } else if (header & kLongValueSingleRowBit) {
-            const RowPointer pointer = decodeRowPointer(readU32(value, 4));
+            const RowPointer pointer = decodeRowPointer(readU32(value, kLongValuePointerOffset));
             if (const auto extent = pages_.findRow(pointer); extent && propertyBlob) {
                 const auto bytes = pages_.page(pointer.page);
                 blob.assign(bytes.begin() + static_cast<std::ptrdiff_t>(extent->start),
@@ -249,18 +249,19 @@ private:
             }
         } else if ((header & kLongValueFlagBits) == 0) {
             std::set<std::uint32_t> visited;
-            std::uint32_t pointer = readU32(value, 4);
+            std::uint32_t pointer = readU32(value, kLongValuePointerOffset);
             while (pointer != 0) {
                 if (!visited.insert(pointer).second)
                     return std::string("long value chain forms a cycle");
                 const RowPointer link = decodeRowPointer(pointer);
                 const auto extent = pages_.findRow(link);
-                if (!extent || extent->size() < 4)
+                if (!extent || extent->size() < kLongValueLinkSize)
                     break; // libmdb stops here
                 const auto bytes = pages_.page(link.page);
                 if (propertyBlob)
                     blob.insert(blob.end(),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(extent->start + 4),
+                                bytes.begin() +
+                                    static_cast<std::ptrdiff_t>(extent->start + kLongValueLinkSize),
                                 bytes.begin() + static_cast<std::ptrdiff_t>(extent->end));
                 pointer = readU32(bytes, extent->start);
             }
