@@ -106,6 +106,7 @@ inline constexpr std::uint8_t kLongValueChain = 0x00;
 inline constexpr std::uint32_t kLongValueInlineBit = std::uint32_t{kLongValueInline} << 24;
 inline constexpr std::uint32_t kLongValueSingleRowBit = std::uint32_t{kLongValueSingleRow} << 24;
 inline constexpr std::uint32_t kLongValueFlagBits = 0xFF000000u;
+inline constexpr std::size_t kMaxLongValueBytes = ~kLongValueFlagBits;
 
 // Usage maps. An inline map is its type, a u32 first page, then one bit per page; a reference map
 // names bitmap pages of 4 header bytes, then one bit per page.

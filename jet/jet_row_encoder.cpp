@@ -235,8 +235,8 @@ std::vector<std::uint8_t> encodeVariableValue(const Cell& cell, LongValueStore& 
         return encodeText(text, cell.column.compressible);
     }
     const auto data = encodeText(text, cell.column.compressible);
-    if (data.size() > 0xFFFFFF)
-        cell.fail("Memo value over 16 MiB");
+    if (data.size() > kMaxLongValueBytes)
+        cell.fail("Memo value of 16 MiB or more as stored");
     if (data.size() > kMaxInlineLongValue)
         return longValues.store(data);
     std::vector<std::uint8_t> stored(kLongValueHeaderSize, 0);

@@ -215,9 +215,16 @@ TEST(Writer, RefusesWhatTheFormatCannotHold) {
          {{"T", {{"c", ColumnType::Text}}, {}}, {"t", {{"c", ColumnType::Text}}, {}}},
          ""},
         {"a table named like the catalog", {{"msysobjects", {{"c", ColumnType::Text}}, {}}}, ""},
+        // A long value's length has 24 bits; a Memo this long is stored in UTF-16.
+        {"Memo of 16 MiB as stored",
+         table({{"m", ColumnType::Memo}}, {std::string(std::size_t{1} << 23, 'm')}), ""},
     };
     for (const auto& c : cases)
         EXPECT_THROW(writeDatabase(c.tables, {c.password, 0, 1.0}), JetWriteError) << c.what;
+    EXPECT_NO_THROW(writeDatabase(
+        table({{"m", ColumnType::Memo}}, {std::string((std::size_t{1} << 23) - 1, 'm')}),
+        {"", 0, 1.0}))
+        << "a Memo two bytes short of 16 MiB as stored fits";
     // The password has a rule of its own, shared with the header codec and enamedb.
     EXPECT_THROW(writeDatabase(table({{"c", ColumnType::Text}}, {std::string("x")}),
                                {std::string(21, 'p'), 0, 1.0}),
