@@ -111,9 +111,7 @@ void CloseTest::everyCloseRequestRunsTheWholePath() {
 
 void CloseTest::freesAQueryLeftOpenBeforeItsConnection() {
     auto tables = ename::test::maleAndFemaleTables(20);
-    tables[0].columns.pop_back();
-    for (auto& row : tables[0].rows)
-        row.pop_back();
+    tables[0] = ename::test::withoutColumn(tables[0], "mean");
     folder_.writeDatabase(tables);
     ename::test::ErrorBoxRecorder boxes;
     bool queryLeftOpen = false;

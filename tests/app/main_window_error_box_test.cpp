@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 using ename::test::ErrorBoxRecorder;
 using ename::test::focused;
@@ -60,6 +61,53 @@ public:
 private:
     std::function<void()> thrower_;
 };
+
+// A message box as it stood on screen, and what the rest of the application was doing then.
+struct ShownBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standardButtons;
+    int buttons = 0;
+    bool plainButtons = false; // no button carries an icon
+    Qt::WindowModality modality = Qt::NonModal;
+    int width = 0; // of its frame
+    Qt::WindowFlags flags;
+    bool mouseReleased = false; // no widget held the mouse
+    bool popupClosed = false;   // no popup was open
+};
+
+// Runs show, which shows a message box modally, and presses the box's OK once it is on screen,
+// so that show returns; nothing when no box came within two seconds.
+std::optional<ShownBox> boxShownBy(const std::function<void()>& show) {
+    std::optional<ShownBox> seen;
+    QObject polling; // its timers end with it
+    int attempts = 0;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++attempts < 200)
+                QTimer::singleShot(10, &polling, look);
+            return;
+        }
+        ShownBox& shown = seen.emplace();
+        shown.title = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        shown.standardButtons = box->standardButtons();
+        shown.buttons = int(box->buttons().size());
+        shown.plainButtons = std::ranges::all_of(
+            box->buttons(), [](const QAbstractButton* button) { return button->icon().isNull(); });
+        shown.modality = box->windowModality();
+        shown.width = box->frameGeometry().width();
+        shown.flags = box->windowFlags();
+        shown.mouseReleased = QWidget::mouseGrabber() == nullptr;
+        shown.popupClosed = QApplication::activePopupWidget() == nullptr;
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, &polling, look);
+    show();
+    return seen;
+}
 
 } // namespace
 
@@ -136,43 +184,17 @@ void MainWindowErrorBoxTest::errorBoxIsModalAndGivesTheInputBack() {
     form.ComboBox1->showPopup();
     QVERIFY(QApplication::activePopupWidget());
 
-    struct Seen {
-        bool found = false;
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        Qt::WindowModality modality = Qt::NonModal;
-        bool mouseReleased = false;
-        bool popupClosed = false;
-    } seen;
-    int attempts = 0;
-    std::function<void()> closeBox = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (++attempts < 200)
-                QTimer::singleShot(10, closeBox);
-            return;
-        }
-        seen.found = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.modality = box->windowModality();
-        seen.mouseReleased = QWidget::mouseGrabber() == nullptr;
-        seen.popupClosed = QApplication::activePopupWidget() == nullptr;
-        box->button(QMessageBox::Ok)->click();
-    };
-    QTimer::singleShot(0, closeBox);
-    QTest::keyClick(form.Button1, Qt::Key_Space); // the database is missing
-    QVERIFY(seen.found);
-    QCOMPARE(seen.title, ename::app::applicationTitle(QCoreApplication::applicationFilePath()));
-    QVERIFY(!seen.text.isEmpty());
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(seen.modality, Qt::ApplicationModal);
-    QVERIFY(seen.mouseReleased);
-    QVERIFY(seen.popupClosed);
+    const auto seen = boxShownBy([&] {
+        QTest::keyClick(form.Button1, Qt::Key_Space); // the database is missing
+    });
+    QVERIFY(seen);
+    QCOMPARE(seen->title, ename::app::applicationTitle(QCoreApplication::applicationFilePath()));
+    QVERIFY(!seen->text.isEmpty());
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen->modality, Qt::ApplicationModal);
+    QVERIFY(seen->mouseReleased);
+    QVERIFY(seen->popupClosed);
 
     // Back to the window, with the focus where it was, taking input again.
     QTRY_COMPARE(QApplication::activeWindow(), &form);
@@ -209,53 +231,24 @@ void MainWindowErrorBoxTest::boxesHavePlainButtonsAndRoomForTheirCaption() {
     request.icon = QMessageBox::Critical;
     request.buttons = QMessageBox::Ok;
 
-    struct Seen {
-        bool found = false;
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;
-        bool plainButtons = false;
-        int width = 0;
-        Qt::WindowFlags flags;
-    } seen;
-    int attempts = 0;
-    std::function<void()> closeBox = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (++attempts < 200)
-                QTimer::singleShot(10, closeBox);
-            return;
-        }
-        seen.found = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = int(box->buttons().size());
-        seen.plainButtons = std::ranges::all_of(
-            box->buttons(), [](const QAbstractButton* button) { return button->icon().isNull(); });
-        seen.width = box->frameGeometry().width();
-        seen.flags = box->windowFlags();
-        box->button(QMessageBox::Ok)->click();
-    };
-    QTimer::singleShot(0, closeBox);
-    ename::app::ErrorBox::presentModally(request);
-    QVERIFY(seen.found);
-    QCOMPARE(seen.title, caption);
-    QCOMPARE(seen.text, text);
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, 1);
-    QVERIFY(seen.plainButtons);
+    const auto seen = boxShownBy([&] { ename::app::ErrorBox::presentModally(request); });
+    QVERIFY(seen);
+    QCOMPARE(seen->title, caption);
+    QCOMPARE(seen->text, text);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->buttons, 1);
+    QVERIFY(seen->plainButtons);
     // Whatever the text, the title bar has room for the caption in bold, the icon and three
     // buttons of a usual title bar (under openbox its icon and buttons take 115 pixels).
     QFont bold = QApplication::font();
     bold.setBold(true);
     const int captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
-    QVERIFY2(seen.width >= captionWidth + 115,
-             qPrintable(QStringLiteral("%1 < %2 + 115").arg(seen.width).arg(captionWidth)));
+    QVERIFY2(seen->width >= captionWidth + 115,
+             qPrintable(QStringLiteral("%1 < %2 + 115").arg(seen->width).arg(captionWidth)));
     // Only the close button in the frame.
-    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(seen->flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen->flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen->flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 int main(int argc, char** argv) {

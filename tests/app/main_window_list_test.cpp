@@ -62,9 +62,7 @@ void MainWindowListTest::showsEverySubmitFromItsFirstLine() {
     ShownWindow window;
     // The female table lacks a column: a submit for 女 empties the list, then fails.
     auto tables = ename::test::maleAndFemaleTables(500);
-    tables[1].columns.pop_back();
-    for (auto& row : tables[1].rows)
-        row.pop_back();
+    tables[1] = ename::test::withoutColumn(tables[1], "mean");
     window.folder.writeDatabase(tables);
     QVERIFY(window.activate());
     ename::app::TListBox* list = window.form->ListBox1;

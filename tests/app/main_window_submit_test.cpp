@@ -123,9 +123,7 @@ void MainWindowSubmitTest::showsAMissingDatabaseAndWorksWhenItIsBack() {
 void MainWindowSubmitTest::showsAMissingColumnWithAFullStop() {
     ShownWindow window;
     auto tables = ename::test::maleAndFemaleTables(20);
-    tables[0].columns.pop_back();
-    for (auto& row : tables[0].rows)
-        row.pop_back();
+    tables[0] = ename::test::withoutColumn(tables[0], "mean");
     window.folder.writeDatabase(tables);
     ErrorBoxRecorder boxes;
     window.submit();

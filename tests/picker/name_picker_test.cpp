@@ -140,11 +140,7 @@ TEST_F(Submit, NullsReadAsEmptyTextAndColumnsAreFoundIgnoringCase) {
 }
 
 TEST_F(Submit, MissingColumnFailsEverySubmitAfterOneDraw) {
-    auto noMeaning = nameTable("enamem", 50);
-    noMeaning.columns.pop_back();
-    for (auto& r : noMeaning.rows)
-        r.pop_back();
-    open({noMeaning, nameTable("enamef", 500)});
+    open({ename::test::withoutColumn(nameTable("enamem", 50), "mean"), nameTable("enamef", 500)});
     for (int attempt = 1; attempt <= 2; ++attempt) {
         EXPECT_EQ(failingSubmit(), QStringLiteral("ADOQuery1: Field 'mean' not found"));
         EXPECT_TRUE(lines.lines.isEmpty());

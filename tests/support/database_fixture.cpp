@@ -2,6 +2,7 @@
 
 #include "tests/support/run_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -13,6 +14,18 @@ void writeNameDatabase(const std::filesystem::path& path, const std::vector<jet:
     settings.password = password;
     settings.creationDate = jet::oleDateFromUnixSeconds(1700000000);
     jet::writeDatabaseFile(path, tables, settings);
+}
+
+jet::Table withoutColumn(jet::Table table, const std::string& column) {
+    const auto found = std::find_if(table.columns.begin(), table.columns.end(),
+                                    [&](const jet::Column& c) { return c.name == column; });
+    if (found == table.columns.end())
+        throw std::invalid_argument("table " + table.name + " has no column " + column);
+    const auto at = found - table.columns.begin();
+    table.columns.erase(found);
+    for (jet::Row& row : table.rows)
+        row.erase(row.begin() + at);
+    return table;
 }
 
 std::optional<std::filesystem::path> engineFixturesDir() {

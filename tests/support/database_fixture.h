@@ -13,6 +13,10 @@ namespace ename::test {
 
 using ename::fuzz::nameTable;
 
+// The table without the named column and its field in every row; throws when it has no column
+// of that name.
+jet::Table withoutColumn(jet::Table table, const std::string& column);
+
 // Writes tables with a password (empty: none) to path.
 void writeNameDatabase(const std::filesystem::path& path, const std::vector<jet::Table>& tables,
                        const std::string& password);

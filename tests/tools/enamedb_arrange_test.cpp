@@ -12,13 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace ename::test {
 namespace {
-
-using ename::test::enamedbPath;
-using ename::test::readText;
-using ename::test::runProcess;
-using ename::test::TempDir;
-using ename::test::writeText;
 
 // The first field of every line after the header.
 std::vector<std::string> namesOf(const std::string& tsv) {
@@ -69,8 +64,7 @@ protected:
         writeText(dir / "list.tsv", kList);
         writeText(dir / "counts.tsv", kCounts);
     }
-    ename::test::ProcessResult arrange(const std::string& sex,
-                                       const std::string& counts = "counts.tsv") {
+    ProcessResult arrange(const std::string& sex, const std::string& counts = "counts.tsv") {
         return runProcess({enamedbPath(), "arrange", "--popularity", (dir / counts).string(),
                            "--sex", sex, (dir / "list.tsv").string(), (dir / "out.tsv").string()});
     }
@@ -200,3 +194,4 @@ INSTANTIATE_TEST_SUITE_P(Names, PopularityKey,
                          [](const auto& testParam) { return std::string(testParam.param.key); });
 
 } // namespace
+} // namespace ename::test

@@ -22,14 +22,8 @@
 
 extern char** environ;
 
+namespace ename::test {
 namespace {
-
-using ename::test::enamedbPath;
-using ename::test::mdbExport;
-using ename::test::readText;
-using ename::test::runProcess;
-using ename::test::TempDir;
-using ename::test::writeText;
 
 std::string passwordOf(const std::filesystem::path& path) {
     const auto bytes = readText(path);
@@ -52,8 +46,8 @@ protected:
         writeText(file, content);
         return file;
     }
-    ename::test::ProcessResult build(std::vector<std::string> args, const std::string& input = {},
-                                     std::map<std::string, std::string> env = {}) {
+    ProcessResult build(std::vector<std::string> args, const std::string& input = {},
+                        std::map<std::string, std::string> env = {}) {
         args.insert(args.begin(), {enamedbPath(), "build"});
         return runProcess(args, input, env);
     }
@@ -558,3 +552,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, EnamedbBuildSignalled, ::testing::Values(SIGIN
                          });
 
 } // namespace
+} // namespace ename::test

@@ -9,12 +9,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace ename::test {
 namespace {
 
-using ename::test::enamedbPath;
-using ename::test::nameTable;
-using ename::test::runProcess;
-using ename::test::TempDir;
 namespace fs = std::filesystem;
 using Tables = std::vector<jet::Table>;
 
@@ -33,20 +30,6 @@ Tables both(int maleRows, int femaleRows) {
     return {nameTable("enamem", maleRows), nameTable("enamef", femaleRows)};
 }
 
-Tables withoutColumn(const std::string& column) {
-    Tables tables = both(800, 700);
-    auto& male = tables[0];
-    for (std::size_t c = 0; c < male.columns.size(); ++c) {
-        if (male.columns[c].name != column)
-            continue;
-        male.columns.erase(male.columns.begin() + static_cast<std::ptrdiff_t>(c));
-        for (auto& row : male.rows)
-            row.erase(row.begin() + static_cast<std::ptrdiff_t>(c));
-        break;
-    }
-    return tables;
-}
-
 class EnamedbCheck : public ::testing::TestWithParam<CheckCase> {
 protected:
     TempDir dir;
@@ -55,7 +38,7 @@ protected:
 TEST_P(EnamedbCheck, ReportsWhatTheProgramWillMakeOfTheFile) {
     const CheckCase& c = GetParam();
     const auto file = dir / "names.dat";
-    ename::test::writeNameDatabase(file, c.tables(), "pw1");
+    writeNameDatabase(file, c.tables(), "pw1");
     std::ofstream(dir / "pw") << "pw1\n";
     std::ofstream(dir / "wrong") << "pw2\n";
     std::vector<std::string> args{enamedbPath(), "check"};
@@ -108,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"name, language, mean, all present"}},
         CheckCase{
             "no mean column",
-            [] { return withoutColumn("mean"); },
+            [] {
+                return Tables{withoutColumn(nameTable("enamem", 800), "mean"),
+                              nameTable("enamef", 700)};
+            },
             {},
             1,
             {"missing: mean (the first submit would fail)", "the program would fail on this file"}},
@@ -147,3 +133,4 @@ TEST(EnamedbCheckUsage, NeedsExactlyOneFile) {
 }
 
 } // namespace
+} // namespace ename::test

@@ -8,10 +8,9 @@
 #include <regex>
 #include <set>
 
+namespace ename::test {
 namespace {
 
-using ename::test::enamedbPath;
-using ename::test::runProcess;
 using Environment = std::map<std::string, std::string>;
 
 // The locale variables as the case gives them; every other one empty, which means unset.
@@ -77,3 +76,4 @@ TEST(EnamedbHelpTexts, NameTheSameCommandsOptionsAndCodes) {
 }
 
 } // namespace
+} // namespace ename::test

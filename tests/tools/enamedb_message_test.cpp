@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
+namespace ename::test {
 namespace {
 
-using ename::test::enamedbPath;
-using ename::test::runProcess;
-using ename::test::TempDir;
-using ename::test::writeText;
 namespace fs = std::filesystem;
 
 // Far more than any message may hold; a command-line argument holds at most 128 KiB.
@@ -44,7 +41,7 @@ TEST_P(EnamedbQuotesLongInput, AsAShortStartAndItsLength) {
     if (!c.tsv.empty())
         writeText(dir / "in.tsv", c.tsv);
     writeText(dir / "counts.tsv", "name\tsex\tbirths\n" + std::string(kHugeFile, '7') + "\tF\t1\n");
-    ename::test::writeNameDatabase(dir / "db.dat", {ename::test::nameTable("enamem", 3)}, "pw1");
+    writeNameDatabase(dir / "db.dat", {nameTable("enamem", 3)}, "pw1");
     std::vector<std::string> args{enamedbPath()};
     for (std::string a : c.arguments) {
         for (const auto& [placeholder, path] :
@@ -147,3 +144,4 @@ TEST(QuotedInput, KeepsWholeCharactersAndShortInputWhole) {
 }
 
 } // namespace
+} // namespace ename::test

@@ -21,13 +21,9 @@
 
 extern char** environ;
 
+namespace ename::test {
 namespace {
 
-using ename::test::enamedbPath;
-using ename::test::readText;
-using ename::test::runProcess;
-using ename::test::TempDir;
-using ename::test::writeText;
 namespace fs = std::filesystem;
 
 // --- standard output -----------------------------------------------------------------------
@@ -118,9 +114,7 @@ protected:
     void SetUp() override {
         writeText(passwordFile(), "pw1\n");
         // Rows the walk never reaches, so that check would exit 3 had it nothing to write.
-        ename::test::writeNameDatabase(
-            database(),
-            {ename::test::nameTable("enamem", 900), ename::test::nameTable("enamef", 900)}, "pw1");
+        writeNameDatabase(database(), {nameTable("enamem", 900), nameTable("enamef", 900)}, "pw1");
     }
     std::vector<std::string> commandLine(const std::string& command) const {
         const std::string password = "--password-file=" + passwordFile().string();
@@ -212,7 +206,7 @@ protected:
         writeText(inputs / "in.tsv", "name\tlanguage\tmean\nAda\tx\ty\nBeth\tx\ty\n");
         writeText(inputs / "counts.tsv", "name\tsex\tbirths\nBeth\tF\t9\n");
     }
-    ename::test::ProcessResult run(const std::string& out) {
+    ProcessResult run(const std::string& out) {
         std::vector<std::string> args{"timeout", "20", enamedbPath()};
         for (auto& a : std::get<0>(GetParam()).arguments(inputs.path(), out))
             args.push_back(std::move(a));
@@ -321,3 +315,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+} // namespace ename::test

@@ -12,12 +12,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace ename::test {
 namespace {
 
-using ename::test::enamedbPath;
-using ename::test::mdbExport;
-using ename::test::runProcess;
-using ename::test::TempDir;
 namespace fs = std::filesystem;
 
 class EnamedbRead : public ::testing::Test {
@@ -27,11 +24,10 @@ protected:
     void SetUp() override { std::ofstream(passwordFile()) << "pw1\n"; }
     fs::path database(const std::vector<jet::Table>& tables) {
         const auto file = dir / "db.dat";
-        ename::test::writeNameDatabase(file, tables, "pw1");
+        writeNameDatabase(file, tables, "pw1");
         return file;
     }
-    ename::test::ProcessResult run(std::vector<std::string> args,
-                                   std::map<std::string, std::string> env = {}) {
+    ProcessResult run(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
         args.insert(args.begin(), enamedbPath());
         args.push_back("--password-file=" + passwordFile().string());
         return runProcess(args, {}, env);
@@ -87,7 +83,7 @@ TEST_F(EnamedbRead, DumpWritesAnUnpairedSurrogateAsTheProgramsText) {
     std::ofstream(dir / "in.tsv", std::ios::binary) << "name\tmean:memo\n孤中孤\t寡中寡\n";
     const auto file = dir / "db.dat";
     ASSERT_EQ(run({"build", file.string(), "names=" + (dir / "in.tsv").string()}).exitCode, 0);
-    std::string bytes = ename::test::readText(file);
+    std::string bytes = readText(file);
     // 中 between 孤 and between 寡, as UTF-16LE in either stored form.
     for (const std::string stored : {"\x64\x5B\x2D\x4E\x64\x5B", "\xE1\x5B\x2D\x4E\xE1\x5B"}) {
         const auto at = bytes.find(stored);
@@ -95,7 +91,7 @@ TEST_F(EnamedbRead, DumpWritesAnUnpairedSurrogateAsTheProgramsText) {
         bytes[at + 2] = '\x3D';
         bytes[at + 3] = '\xD8';
     }
-    ename::test::writeText(file, bytes);
+    writeText(file, bytes);
     const auto dump = run({"dump", file.string(), "names"});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out, "name\tmean\n孤?孤\t寡?寡\n");
@@ -110,16 +106,16 @@ TEST_F(EnamedbRead, TablesPrintsEveryNameOnItsOwnLine) {
     };
     std::vector<jet::Table> tables;
     for (const auto& [placeholder, name] : names)
-        tables.push_back(ename::test::nameTable(placeholder, 1));
+        tables.push_back(nameTable(placeholder, 1));
     const auto file = database(tables);
-    std::string bytes = ename::test::readText(file);
+    std::string bytes = readText(file);
     for (const auto& [placeholder, name] : names) {
         const auto at = bytes.find(placeholder);
         ASSERT_NE(at, std::string::npos) << placeholder << " is not stored in the one-byte form";
         ASSERT_EQ(bytes.find(placeholder, at + 1), std::string::npos);
         bytes.replace(at, placeholder.size(), name);
     }
-    ename::test::writeText(file, bytes);
+    writeText(file, bytes);
 
     const auto listed = run({"tables", file.string()});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
@@ -128,7 +124,7 @@ TEST_F(EnamedbRead, TablesPrintsEveryNameOnItsOwnLine) {
 }
 
 TEST_F(EnamedbRead, DumpOfAnEngineFileMatchesMdbExport) {
-    const auto fixtures = ename::test::engineFixturesDir();
+    const auto fixtures = engineFixturesDir();
     if (!fixtures)
         GTEST_SKIP() << "engine-written fixtures not present";
     const auto file = *fixtures / "DateTestDatabase.mdb";
@@ -158,14 +154,14 @@ TEST_F(EnamedbRead, DumpOfARowWhoseNullColumnStartsAfterItsEndMatchesMdbExport) 
                                                        "Lang2\tName2\tMean2\n";
     const auto file = dir / "db.dat";
     ASSERT_EQ(run({"build", file.string(), "enamem=" + (dir / "in.tsv").string()}).exitCode, 0);
-    std::string bytes = ename::test::readText(file);
+    std::string bytes = readText(file);
     const std::span<std::uint8_t> span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    const auto row = ename::test::rowsOfTable(span, 3).at(1);
-    const std::size_t start = ename::test::variableOffsetAt(span, row, 0);
-    jet::writeU16(span, start,
-                  static_cast<std::uint16_t>(
-                      jet::readU16(span, ename::test::variableOffsetAt(span, row, 1)) + 1));
-    ename::test::writeText(file, bytes);
+    const auto row = rowsOfTable(span, 3).at(1);
+    const std::size_t start = variableOffsetAt(span, row, 0);
+    jet::writeU16(
+        span, start,
+        static_cast<std::uint16_t>(jet::readU16(span, variableOffsetAt(span, row, 1)) + 1));
+    writeText(file, bytes);
 
     const auto dump = run({"dump", file.string(), "enamem"});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
@@ -180,8 +176,8 @@ TEST_F(EnamedbRead, DumpOfARowWhoseNullColumnStartsAfterItsEndMatchesMdbExport) 
 }
 
 TEST_F(EnamedbRead, PickPrintsTheLinesOfConsecutiveSubmits) {
-    auto female = ename::test::nameTable("enamef", 600);
-    const auto file = database({ename::test::nameTable("enamem", 100), female});
+    auto female = nameTable("enamef", 600);
+    const auto file = database({nameTable("enamem", 100), female});
     const auto pick = run({"pick", file.string(), "--gender", "女", "--submits", "2"});
     ASSERT_EQ(pick.exitCode, 0) << pick.err;
     const auto lines = [](std::vector<int> rows) {
@@ -200,7 +196,7 @@ TEST_F(EnamedbRead, PickPrintsTheLinesOfConsecutiveSubmits) {
 }
 
 TEST_F(EnamedbRead, ExitCodesTellDatabaseErrorsFromUsageErrors) {
-    const auto file = database({ename::test::nameTable("enamem", 3)});
+    const auto file = database({nameTable("enamem", 3)});
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -229,7 +225,7 @@ TEST_F(EnamedbRead, ExitCodesTellDatabaseErrorsFromUsageErrors) {
 TEST_F(EnamedbRead, AMissingDataLibraryIsAClearError) {
     // An unloadable libmdb.so.3 found first stands for a machine without the library.
     std::ofstream(dir / "libmdb.so.3") << "not a shared object";
-    const auto file = database({ename::test::nameTable("enamem", 3)});
+    const auto file = database({nameTable("enamem", 3)});
     const auto r = run({"tables", file.string()}, {{"LD_LIBRARY_PATH", dir.path().string()}});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error creating object.  Please verify that the name database library "
@@ -239,3 +235,4 @@ TEST_F(EnamedbRead, AMissingDataLibraryIsAClearError) {
 }
 
 } // namespace
+} // namespace ename::test
