@@ -3,11 +3,11 @@
 #include "jet/jet_data_page.h"
 #include "jet/jet_header.h"
 #include "jet/jet_object_name.h"
+#include "jet/jet_page_source.h"
 #include "jet/jet_row_encoder.h"
 #include "jet/jet_table_definition.h"
 #include "jet/little_endian.h"
 #include "jet/password_rule.h"
-#include "jet/rc4.h"
 #include "jet/replacing_file.h"
 #include "jet/unicode.h"
 
@@ -195,14 +195,14 @@ Page globalUsageMap(std::size_t pageCount) {
     return global.page();
 }
 
-std::vector<std::uint8_t> encodedFile(std::vector<Page>& file, std::uint32_t dbKey) {
-    if (dbKey != 0)
-        for (std::size_t p = 1; p < file.size(); ++p)
-            rc4Apply(dbKey ^ static_cast<std::uint32_t>(p), file[p]);
+std::vector<std::uint8_t> encodedFile(const std::vector<Page>& file, std::uint32_t dbKey) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(file.size() * kPageSize);
     for (const Page& page : file)
         bytes.insert(bytes.end(), page.begin(), page.end());
+    // Each page's key stream laid over it encodes it as laying it over again decodes it, so the
+    // readers' own function serves.
+    decodePages(bytes, 0, dbKey);
     return bytes;
 }
 
