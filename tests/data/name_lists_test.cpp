@@ -438,7 +438,12 @@ private:
 };
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Appended piece by piece: GCC 12 at -O3 takes `"\"" + std::string(text)` for an overlapping
+    // copy (-Wrestrict, its bug 105329), which -Werror makes a failed Release build.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "jet/jet_long_value.h"
 #include "jet/little_endian.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
@@ -21,10 +22,12 @@ std::uint32_t pointerTo(std::uint8_t row) {
     return jet::encodeRowPointer(kPage, row);
 }
 
+// The rows below are made at their full size and then filled: GCC 12 at -O3 warns that growing a
+// vector of a few bytes by insert copies out of its bounds (-Warray-bounds, a false alarm).
 Bytes chainLink(std::uint32_t next, const std::string& piece) {
-    Bytes row(4);
+    Bytes row(jet::kLongValueLinkSize + piece.size());
     jet::writeU32(row, 0, next);
-    row.insert(row.end(), piece.begin(), piece.end());
+    std::copy(piece.begin(), piece.end(), row.begin() + jet::kLongValueLinkSize);
     return row;
 }
 
@@ -42,10 +45,10 @@ Bytes smallFile() {
 }
 
 Bytes header(std::uint32_t word, std::uint32_t pointer, const std::string& inlineData = "") {
-    Bytes stored(jet::kLongValueHeaderSize);
+    Bytes stored(jet::kLongValueHeaderSize + inlineData.size());
     jet::writeU32(stored, 0, word);
-    jet::writeU32(stored, 4, pointer);
-    stored.insert(stored.end(), inlineData.begin(), inlineData.end());
+    jet::writeU32(stored, jet::kLongValuePointerOffset, pointer);
+    std::copy(inlineData.begin(), inlineData.end(), stored.begin() + jet::kLongValueHeaderSize);
     return stored;
 }
 
