@@ -25,6 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kDefinitionPage = 2;
 constexpr std::uint32_t kOtherTable = 9;
+constexpr std::uint8_t kIndexLeafPage = 0x04;
 // Pages 0 to 7 hold the small files; a reference map's second bitmap page covers pages from
 // kPagesPerBitmapPage on, so a file that reaches one of those has a page past it.
 constexpr std::size_t kSmallFile = 8;
@@ -57,6 +58,24 @@ public:
 private:
     std::size_t size_;
     std::uint8_t* bytes_ = nullptr;
+};
+
+// Bytes that end where an inaccessible page begins, so that reading past them crashes the test
+// in every build, not only in the sanitizer builds.
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const Bytes& bytes) : image_(2) {
+        if (bytes.size() > jet::kPageSize ||
+            mprotect(image_.page(1).data(), jet::kPageSize, PROT_NONE) != 0)
+            throw std::runtime_error("cannot guard the bytes");
+        bytes_ = image_.page(0).subspan(jet::kPageSize - bytes.size());
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+    }
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+private:
+    FileImage image_;
+    std::span<std::uint8_t> bytes_;
 };
 
 // A row of the one Long column: its column count, the value, a null mask saying it is set.
@@ -153,9 +172,10 @@ struct Walk {
     bool damaged = false;
 };
 
-Walk walk(const FileImage& file, std::span<const std::uint8_t> map) {
+Walk walk(const FileImage& file, const Bytes& map) {
+    const GuardedBytes guardedMap(map);
     jet::PageSource pages(file.bytes(), 0);
-    jet::RowLocator locator(pages, kDefinitionPage, map, kOneLong, false);
+    jet::RowLocator locator(pages, kDefinitionPage, guardedMap.bytes(), kOneLong, false);
     Walk walked;
     while (const auto row = locator.next())
         walked.values.push_back(
@@ -209,11 +229,23 @@ INSTANTIATE_TEST_SUITE_P(
                              smallTable,
                              inlineMap(0, {3, 6}),
                              {30, 31}},
+                    // An index page names its table where a data page does, and the definition page
+                    // is of a type of its own.
                     WalkCase{"not_a_page_that_is_no_data_page",
                              kSmallFile,
-                             smallTable,
-                             inlineMap(0, {kDefinitionPage, 4}),
+                             [](FileImage& file) {
+                                 smallTable(file);
+                                 dataPage(file, 7, kDefinitionPage, {longRow(70)});
+                                 file.page(7)[0] = kIndexLeafPage;
+                             },
+                             inlineMap(0, {kDefinitionPage, 4, 7}),
                              {40}},
+                    WalkCase{"no_page_from_an_empty_map", kSmallFile, smallTable, Bytes{}, {}},
+                    WalkCase{"no_page_from_an_inline_map_shorter_than_its_header",
+                             kSmallFile,
+                             smallTable,
+                             Bytes{jet::kUsageMapInline, 3},
+                             {}},
                     // Nothing is read from outside the file (the sanitizer builds would see it).
                     WalkCase{"a_page_outside_the_file_ends_the_walk",
                              kSmallFile,
