@@ -6,6 +6,7 @@
 #include "jet/jet_page_source.h"
 #include "jet/jet_table_rows.h"
 #include "jet/little_endian.h"
+#include "tests/jet/guarded_memory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +15,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -27,7 +26,8 @@ constexpr std::uint32_t kDefinitionPage = 2;
 constexpr std::uint32_t kOtherTable = 9;
 constexpr std::uint8_t kIndexLeafPage = 0x04;
 // Pages 0 to 7 hold the small files; a reference map's second bitmap page covers pages from
-// kPagesPerBitmapPage on, so a file that reaches one of those has a page past it.
+// kPagesPerBitmapPage on, so a file that reaches one of those has 32 741 pages (mapped, it costs
+// only the pages a case writes).
 constexpr std::size_t kSmallFile = 8;
 constexpr std::uint32_t kFarPage = jet::kPagesPerBitmapPage + 4;
 constexpr std::size_t kLargeFile = kFarPage + 1;
@@ -35,47 +35,18 @@ constexpr std::size_t kLargeFile = kFarPage + 1;
 const std::vector<jet::ColumnPlace> kOneLong{
     {0, true, 0, 4, 0, static_cast<std::uint8_t>(jet::ColumnType::Long)}};
 
-// Zeroed pages, mapped rather than allocated, so that a file of 32 741 pages costs only the pages
-// a case writes.
+// The file's pages: zeroed, and nothing readable after the last.
 class FileImage {
 public:
-    explicit FileImage(std::size_t pages) : size_(pages * jet::kPageSize) {
-        void* bytes = mmap(nullptr, size_, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (bytes == MAP_FAILED)
-            throw std::runtime_error("cannot map a file image");
-        bytes_ = static_cast<std::uint8_t*>(bytes);
-    }
-    ~FileImage() { munmap(bytes_, size_); }
-    FileImage(const FileImage&) = delete;
-    FileImage& operator=(const FileImage&) = delete;
+    explicit FileImage(std::size_t pages) : memory_(pages * jet::kPageSize) {}
 
     std::span<std::uint8_t> page(std::uint32_t number) {
-        return {bytes_ + std::size_t{number} * jet::kPageSize, jet::kPageSize};
+        return memory_.bytes().subspan(std::size_t{number} * jet::kPageSize, jet::kPageSize);
     }
-    std::span<const std::uint8_t> bytes() const { return {bytes_, size_}; }
+    std::span<const std::uint8_t> bytes() const { return memory_.bytes(); }
 
 private:
-    std::size_t size_;
-    std::uint8_t* bytes_ = nullptr;
-};
-
-// Bytes that end where an inaccessible page begins, so that reading past them crashes the test
-// in every build, not only in the sanitizer builds.
-class GuardedBytes {
-public:
-    explicit GuardedBytes(const Bytes& bytes) : image_(2) {
-        if (bytes.size() > jet::kPageSize ||
-            mprotect(image_.page(1).data(), jet::kPageSize, PROT_NONE) != 0)
-            throw std::runtime_error("cannot guard the bytes");
-        bytes_ = image_.page(0).subspan(jet::kPageSize - bytes.size());
-        std::copy(bytes.begin(), bytes.end(), bytes_.begin());
-    }
-    std::span<const std::uint8_t> bytes() const { return bytes_; }
-
-private:
-    FileImage image_;
-    std::span<std::uint8_t> bytes_;
+    ename::test::GuardedMemory memory_;
 };
 
 // A row of the one Long column: its column count, the value, a null mask saying it is set.
@@ -173,7 +144,9 @@ struct Walk {
 };
 
 Walk walk(const FileImage& file, const Bytes& map) {
-    const GuardedBytes guardedMap(map);
+    // Nothing readable after the map either.
+    const ename::test::GuardedMemory guardedMap(map.size());
+    std::copy(map.begin(), map.end(), guardedMap.bytes().begin());
     jet::PageSource pages(file.bytes(), 0);
     jet::RowLocator locator(pages, kDefinitionPage, guardedMap.bytes(), kOneLong, false);
     Walk walked;
