@@ -182,87 +182,88 @@ TEST_P(RowLocatorWalk, ReadsTheRowsTheReaderReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, RowLocatorWalk,
-    testing::Values(WalkCase{"the_mapped_pages_in_page_order",
-                             kSmallFile,
-                             smallTable,
-                             inlineMap(0, {5, 3, 4}),
-                             {30, 31, 40, 50}},
-                    WalkCase{"an_inline_map_counts_from_its_first_page",
-                             kSmallFile,
-                             smallTable,
-                             inlineMap(4, {4, 5}),
-                             {40, 50}},
-                    WalkCase{"not_a_page_the_map_leaves_out",
-                             kSmallFile,
-                             smallTable,
-                             inlineMap(0, {3, 5}),
-                             {30, 31, 50}},
-                    WalkCase{"not_a_data_page_of_another_table",
-                             kSmallFile,
-                             smallTable,
-                             inlineMap(0, {3, 6}),
-                             {30, 31}},
-                    // An index page names its table where a data page does, and the definition page
-                    // is of a type of its own.
-                    WalkCase{"not_a_page_that_is_no_data_page",
-                             kSmallFile,
-                             [](FileImage& file) {
-                                 smallTable(file);
-                                 dataPage(file, 7, kDefinitionPage, {longRow(70)});
-                                 file.page(7)[0] = kIndexLeafPage;
-                             },
-                             inlineMap(0, {kDefinitionPage, 4, 7}),
-                             {40}},
-                    WalkCase{"no_page_from_an_empty_map", kSmallFile, smallTable, Bytes{}, {}},
-                    WalkCase{"no_page_from_an_inline_map_shorter_than_its_header",
-                             kSmallFile,
-                             smallTable,
-                             Bytes{jet::kUsageMapInline, 3},
-                             {}},
-                    // Nothing is read from outside the file (the sanitizer builds would see it).
-                    WalkCase{"a_page_outside_the_file_ends_the_walk",
-                             kSmallFile,
-                             smallTable,
-                             inlineMap(0, {3, 100}),
-                             {30, 31}},
-                    WalkCase{"a_reference_map_through_its_bitmap_page",
-                             kSmallFile,
-                             [](FileImage& file) {
-                                 smallTable(file);
-                                 bitmapPage(file, 7, 0, {3, 5, 6});
-                             },
-                             referenceMap({7}),
-                             {30, 31, 50}},
-                    WalkCase{"a_reference_map_entry_covers_its_own_pages",
-                             kLargeFile,
-                             [](FileImage& file) {
-                                 smallTable(file);
-                                 bitmapPage(file, 7, 0, {4});
-                                 bitmapPage(file, 1, 1, {kFarPage});
-                                 tablePage(file, kFarPage, 1);
-                             },
-                             referenceMap({7, 1}),
-                             {40, kFarPage * 10}},
-                    WalkCase{"a_zero_reference_map_entry_is_passed_over",
-                             kLargeFile,
-                             [](FileImage& file) {
-                                 smallTable(file);
-                                 bitmapPage(file, 1, 1, {kFarPage});
-                                 tablePage(file, kFarPage, 1);
-                             },
-                             referenceMap({0, 1}),
-                             {kFarPage * 10}},
-                    // The structural check refuses such a map (libmdb would fall back to reading
-                    // every page); the locator only has to stop there.
-                    WalkCase{"a_bitmap_page_outside_the_file_ends_the_walk",
-                             kLargeFile,
-                             [](FileImage& file) {
-                                 smallTable(file);
-                                 bitmapPage(file, 1, 1, {kFarPage});
-                                 tablePage(file, kFarPage, 1);
-                             },
-                             referenceMap({static_cast<std::uint32_t>(kLargeFile) + 10, 1}),
-                             {}}),
+    testing::Values(
+        WalkCase{"the_mapped_pages_in_page_order",
+                 kSmallFile,
+                 smallTable,
+                 inlineMap(0, {5, 3, 4}),
+                 {30, 31, 40, 50}},
+        WalkCase{"an_inline_map_counts_from_its_first_page",
+                 kSmallFile,
+                 smallTable,
+                 inlineMap(4, {4, 5}),
+                 {40, 50}},
+        WalkCase{"not_a_page_the_map_leaves_out",
+                 kSmallFile,
+                 smallTable,
+                 inlineMap(0, {3, 5}),
+                 {30, 31, 50}},
+        WalkCase{"not_a_data_page_of_another_table",
+                 kSmallFile,
+                 smallTable,
+                 inlineMap(0, {3, 6}),
+                 {30, 31}},
+        // An index page names its table where a data page does, and the definition page
+        // is of a type of its own.
+        WalkCase{"not_a_page_that_is_no_data_page",
+                 kSmallFile,
+                 [](FileImage& file) {
+                     smallTable(file);
+                     dataPage(file, 7, kDefinitionPage, {longRow(70)});
+                     file.page(7)[0] = kIndexLeafPage;
+                 },
+                 inlineMap(0, {kDefinitionPage, 4, 7}),
+                 {40}},
+        WalkCase{"no_page_from_an_empty_map", kSmallFile, smallTable, Bytes{}, {}},
+        WalkCase{"no_page_from_an_inline_map_shorter_than_its_header",
+                 kSmallFile,
+                 smallTable,
+                 Bytes{jet::kUsageMapInline, 3},
+                 {}},
+        // The first page past the file's end: nothing is read from there (it cannot be).
+        WalkCase{"a_page_outside_the_file_ends_the_walk",
+                 kSmallFile,
+                 smallTable,
+                 inlineMap(0, {3, static_cast<std::uint32_t>(kSmallFile)}),
+                 {30, 31}},
+        WalkCase{"a_reference_map_through_its_bitmap_page",
+                 kSmallFile,
+                 [](FileImage& file) {
+                     smallTable(file);
+                     bitmapPage(file, 7, 0, {3, 5, 6});
+                 },
+                 referenceMap({7}),
+                 {30, 31, 50}},
+        WalkCase{"a_reference_map_entry_covers_its_own_pages",
+                 kLargeFile,
+                 [](FileImage& file) {
+                     smallTable(file);
+                     bitmapPage(file, 7, 0, {4});
+                     bitmapPage(file, 1, 1, {kFarPage});
+                     tablePage(file, kFarPage, 1);
+                 },
+                 referenceMap({7, 1}),
+                 {40, kFarPage * 10}},
+        WalkCase{"a_zero_reference_map_entry_is_passed_over",
+                 kLargeFile,
+                 [](FileImage& file) {
+                     smallTable(file);
+                     bitmapPage(file, 1, 1, {kFarPage});
+                     tablePage(file, kFarPage, 1);
+                 },
+                 referenceMap({0, 1}),
+                 {kFarPage * 10}},
+        // The structural check refuses such a map (libmdb would fall back to reading
+        // every page); the locator only has to stop there.
+        WalkCase{"a_bitmap_page_outside_the_file_ends_the_walk",
+                 kLargeFile,
+                 [](FileImage& file) {
+                     smallTable(file);
+                     bitmapPage(file, 1, 1, {kFarPage});
+                     tablePage(file, kFarPage, 1);
+                 },
+                 referenceMap({static_cast<std::uint32_t>(kLargeFile) + 10, 1}),
+                 {}}),
     [](const testing::TestParamInfo<WalkCase>& shown) { return shown.param.what; });
 
 INSTANTIATE_TEST_SUITE_P(
