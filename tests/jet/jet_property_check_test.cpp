@@ -5,7 +5,9 @@
 #include "jet/jet_format.h"
 #include "jet/jet_property_check.h"
 #include "jet/little_endian.h"
+#include "tests/jet/guarded_memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
@@ -118,8 +120,11 @@ void PrintTo(const BlobCase& c, std::ostream* out) {
 
 class PropertyBlob : public testing::TestWithParam<BlobCase> {};
 
+// The blob ends where an inaccessible page begins: the check itself reads nothing past it.
 TEST_P(PropertyBlob, IsCheckedAsLibmdbParsesIt) {
-    EXPECT_EQ(jet::findPropertyBlobDamage(GetParam().blob), GetParam().damage);
+    const ename::test::GuardedMemory guarded(GetParam().blob.size());
+    std::copy(GetParam().blob.begin(), GetParam().blob.end(), guarded.bytes().begin());
+    EXPECT_EQ(jet::findPropertyBlobDamage(guarded.bytes()), GetParam().damage);
 }
 
 const auto kCaseName = [](const testing::TestParamInfo<BlobCase>& shown) {
