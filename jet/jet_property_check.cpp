@@ -20,18 +20,22 @@ constexpr std::uint16_t kChunkNames = 0x80;   // the property names
 constexpr std::uint16_t kChunkLastValues = 2; // 0..2: a block of values
 constexpr std::size_t kBlockHeaderSize = 6;   // u16 length, 2 unknown, u16 name length
 constexpr std::size_t kValueHeaderSize = 8; // u16 length, ddl flag, type, u16 name index, u16 size
-// libmdb turns values of these types into text from its page buffer, not from the blob: the
-// offset must stay inside a page. 17 bytes is the widest (Numeric).
+// libmdb turns a Currency value into text from its page buffer, not from the blob: the offset
+// must stay inside a page. A Numeric value, which libmdb 1.0 does not turn into text at all, is
+// held to the same bound; its 17 bytes are the widest.
 constexpr std::size_t kWidestPageValue = 17;
 
 bool readsFromPageBuffer(std::uint8_t type) {
     return type == static_cast<std::uint8_t>(ColumnType::Currency) ||
-           type == static_cast<std::uint8_t>(ColumnType::Guid) ||
            type == static_cast<std::uint8_t>(ColumnType::Numeric);
 }
 
-// Bytes libmdb reads for a value of a fixed-size type, whatever size the value claims.
+// Bytes libmdb reads from the blob for a value of a fixed-size type, whatever size the value
+// claims: the type's width (a GUID's 16 too), and for a Yes/No value, which has no width in a
+// row, the one byte it reads as the value.
 std::size_t minimumSize(std::uint8_t type) {
+    if (type == static_cast<std::uint8_t>(ColumnType::Boolean))
+        return 1;
     return readsFromPageBuffer(type) ? 0 : fixedSize(static_cast<ColumnType>(type));
 }
 
