@@ -9,8 +9,8 @@ namespace ename::app {
 
 namespace {
 
-// About two milliseconds of drawing on a slow machine: a click that comes while a part is
-// drawn waits no longer than that.
+// Under two milliseconds of drawing on average, three at most, where a click waits no longer
+// than the part being drawn when it comes (Release on the machine of the README's figures).
 constexpr qsizetype kCharactersPerPart = 24;
 
 } // namespace
