@@ -4,6 +4,8 @@
 #include "picker/name_picker.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 namespace ename::app {
 
