@@ -11,8 +11,8 @@ namespace ename::app {
 
 namespace {
 
-// Under two milliseconds of drawing on average, three at most, where a click waits no longer
-// than the part being drawn when it comes (Release on the machine of the README's figures).
+// Under two milliseconds of drawing on average, a little over three at most, where a click waits no
+// longer than the part being drawn when it comes (Release on the machine of the README's figures).
 constexpr qsizetype kCharactersPerPart = 24;
 
 } // namespace
