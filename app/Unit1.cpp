@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/first_submit_warm_up.h"
 #include "app/handler_boundary.h"
 #include "app/maker_web_page.h"
 #include "app/program_file.h"
@@ -34,6 +35,9 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     ADOConnection1->setProvider(ename::data_access::jetProviderName());
     ADOQuery1 = std::make_unique<ename::data_access::TADOQuery>(QStringLiteral("ADOQuery1"));
     ADOQuery1->setConnection(ADOConnection1.get());
+
+    // Owned by the list; it draws nothing the user sees.
+    new ename::app::FirstSubmitWarmUp(*ListBox1);
 
     // The layout's bindings of events to handlers.
     OnCreate = std::bind_front(&TForm1::FormCreate, this);

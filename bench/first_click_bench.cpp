@@ -1,6 +1,7 @@
 // The first click on the bundled database against a later one, from the click to the list
-// drawn: each run starts the window afresh in a process of its own (offscreen), clicks it three
-// times and reports the first click and the mean of the two after it, side by side.
+// drawn: each run starts the window afresh in a process of its own (offscreen), waits for its
+// warm-up, clicks it three times and reports the first click and the mean of the two after it,
+// side by side, and how long the warm-up took from the window shown to its end.
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -16,7 +17,8 @@ struct PipeCloser {
     void operator()(std::FILE* pipe) const { ::pclose(pipe); }
 };
 
-std::vector<double> clickSeconds(int clicks) {
+// The warm-up's seconds, then each click's.
+std::vector<double> probeSeconds(int clicks) {
     const std::string command =
         std::string("'" ENAME_FIRST_CLICK_PROBE "' ") + std::to_string(clicks);
     std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
@@ -34,22 +36,25 @@ std::vector<double> clickSeconds(int clicks) {
 static void BM_FirstClickAgainstLaterClick(benchmark::State& state) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     constexpr int kClicks = 3;
+    double warmUp = 0;
     double first = 0;
     double later = 0;
     for (auto _ : state) {
-        const auto seconds = clickSeconds(kClicks);
-        if (seconds.size() != kClicks) {
+        const auto seconds = probeSeconds(kClicks);
+        if (seconds.size() != kClicks + 1) {
             state.SkipWithError("the probe did not click the window");
             return;
         }
-        first += seconds[0];
-        later += (seconds[1] + seconds[2]) / 2;
-        state.SetIterationTime(seconds[0]);
+        warmUp += seconds[0];
+        first += seconds[1];
+        later += (seconds[2] + seconds[3]) / 2;
+        state.SetIterationTime(seconds[1]);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["first_ms"] = first / runs * 1e3;
     state.counters["later_ms"] = later / runs * 1e3;
     state.counters["first_to_later"] = first / later;
+    state.counters["warm_up_ms"] = warmUp / runs * 1e3;
 }
 BENCHMARK(BM_FirstClickAgainstLaterClick)
     ->UseManualTime()

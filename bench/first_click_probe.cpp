@@ -1,15 +1,19 @@
-// The program's window on the bundled database, clicked a few times: prints how long each click
-// took from the click to the list drawn, in nanoseconds, one line each. A process of its own per
-// run, since what only the first click pays (loading, caches) is paid once per process.
+// The program's window on the bundled database, clicked a few times: prints how long the
+// window's warm-up took from the window shown to its end, then how long each click took from the
+// click to the list drawn, in nanoseconds, one line each. A process of its own per run, since
+// what only the first click pays (loading, caches) is paid once per process.
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/first_submit_warm_up.h"
 #include "app/window_placement.h"
 #include "data_access/connection_string.h"
 #include "data_access/database_password.h"
 
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +40,32 @@ int main(int argc, char** argv) {
     auto form = std::make_unique<TForm1>();
     form->ADOConnection1->setConnectionString(ename::data_access::databaseDescription(
         QStringLiteral(ENAME_BENCH_BUNDLED_DATABASE), ename::data_access::buildDatabasePassword()));
+    const auto shown = std::chrono::steady_clock::now();
+    const auto* warmUp = form->findChild<ename::app::FirstSubmitWarmUp*>();
+    if (!warmUp)
+        return 1;
+    auto warmedUp = shown;
+    QObject::connect(warmUp, &ename::app::FirstSubmitWarmUp::warmedUp,
+                     [&warmedUp] { warmedUp = std::chrono::steady_clock::now(); });
     ename::app::WindowPlacement::show(*form, form->property("outerGeometry").toRect());
     if (!QTest::qWaitForWindowExposed(form.get()))
         return 1;
-    // The window as the user first sees it, settled, before the first click.
+    // The window as the user first sees it, settled, its warm-up done (a person's first click
+    // comes later than that), before the first click. The event loop runs as the program's
+    // does, so that the warm-up's parts follow each other as they do there.
+    if (!warmUp->finished()) {
+        QEventLoop loop;
+        QObject::connect(warmUp, &ename::app::FirstSubmitWarmUp::warmedUp, &loop,
+                         &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!warmUp->finished())
+        return 1;
+    std::printf(
+        "%lld\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(warmedUp - shown).count()));
     QTest::qWait(50);
     PaintCounter counter;
     form->ListBox1->viewport()->installEventFilter(&counter);

@@ -25,6 +25,11 @@ const QStringList& pickedColumns() {
     return columns;
 }
 
+const QStringList& pickedLinePrefixes() {
+    static const QStringList prefixes{QStringLiteral("起源："), QStringLiteral("解释：")};
+    return prefixes;
+}
+
 void submitNames(data_access::TADOQuery& query, RandomSource& random, const QString& genderText,
                  LineList& lines) {
     lines.clear();
@@ -39,8 +44,9 @@ void submitNames(data_access::TADOQuery& query, RandomSource& random, const QStr
         const QString language = query.FieldText(columns[1]);
         const QString meaning = query.FieldText(columns[2]);
         lines.append(name);
-        lines.append(QStringLiteral("起源：") + language);
-        lines.append(QStringLiteral("解释：") + meaning);
+        const QStringList& prefixes = pickedLinePrefixes();
+        lines.append(prefixes[0] + language);
+        lines.append(prefixes[1] + meaning);
     }
     query.Close();
 }

@@ -23,6 +23,8 @@ QString statementForGender(const QString& genderText);
 // pick, in the order it reads them.
 const QStringList& pickedGenders();
 const QStringList& pickedColumns();
+// What the second and the third line of a pick begin with: before its origin, before its meaning.
+const QStringList& pickedLinePrefixes();
 
 // Fills lines from query; failures are exceptions and leave everything where they occurred:
 // the lines of earlier picks stay, the draws made stay made, and a query opened stays open
