@@ -94,6 +94,15 @@ inline constexpr std::uint8_t kColumnFlagSystem = 0x10;
 inline constexpr std::uint8_t kColumnExtFlagCompressed = 0x01;
 inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 
+// The catalog's entries as the engine writes them: the containers' ids, the objects' types and
+// the flag of a system object.
+inline constexpr std::int32_t kTablesContainerId = 0x0F000001;
+inline constexpr std::int32_t kDatabasesContainerId = 0x0F000002;
+inline constexpr std::int32_t kContainerParentId = 0x0F000000;
+inline constexpr std::int32_t kObjectTypeTable = 1;
+inline constexpr std::int32_t kObjectTypeContainer = 3;
+inline constexpr std::int32_t kFlagsSystem = static_cast<std::int32_t>(0x80000000u);
+
 // Long values (Memo, OLE). The header is a word of flags and length, then the row pointer of a
 // value kept out of its row; each row of a chain starts with the pointer to the next (0: none).
 inline constexpr std::size_t kLongValueHeaderSize = 12;

@@ -18,13 +18,6 @@ namespace jet {
 
 namespace {
 
-// Catalog entries as the engine writes them.
-constexpr std::int32_t kTablesContainerId = 0x0F000001;
-constexpr std::int32_t kDatabasesContainerId = 0x0F000002;
-constexpr std::int32_t kContainerParentId = 0x0F000000;
-constexpr std::int32_t kObjectTypeTable = 1;
-constexpr std::int32_t kObjectTypeContainer = 3;
-constexpr std::int32_t kFlagsSystem = static_cast<std::int32_t>(0x80000000u);
 constexpr std::size_t kInlineMapBitmapMinimum = kUsageMapMinimumRowSize - kInlineMapHeaderSize;
 // The global map marks free pages; an inline map of the minimum size covers this many.
 constexpr std::size_t kGlobalMapPages = kInlineMapBitmapMinimum * 8;

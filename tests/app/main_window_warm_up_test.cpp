@@ -12,10 +12,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-using ename::app::FirstSubmitWarmUp;
-using ename::test::ErrorBoxRecorder;
-using ename::test::ShownWindow;
-
 class MainWindowWarmUpTest : public QObject {
     Q_OBJECT
 
@@ -25,10 +21,10 @@ private slots:
 };
 
 void MainWindowWarmUpTest::leavesTheWindowAsItWas() {
-    ErrorBoxRecorder boxes;
-    ShownWindow window;
+    ename::test::ErrorBoxRecorder boxes;
+    ename::test::ShownWindow window;
     window.folder.writeDatabase(ename::test::maleAndFemaleTables(500));
-    auto* warmUp = window.form->findChild<FirstSubmitWarmUp*>();
+    auto* warmUp = window.form->findChild<ename::app::FirstSubmitWarmUp*>();
     QVERIFY(warmUp);
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
     auto* list = window.form->ListBox1;
@@ -50,11 +46,11 @@ void MainWindowWarmUpTest::leavesTheWindowAsItWas() {
 }
 
 void MainWindowWarmUpTest::aSubmitInTheMiddleOfItShowsTheSameLines() {
-    ErrorBoxRecorder boxes;
-    ShownWindow window;
+    ename::test::ErrorBoxRecorder boxes;
+    ename::test::ShownWindow window;
     window.folder.writeDatabase(ename::test::maleAndFemaleTables(500));
     window.form->ComboBox1->setCurrentIndex(1);
-    auto* warmUp = window.form->findChild<FirstSubmitWarmUp*>();
+    auto* warmUp = window.form->findChild<ename::app::FirstSubmitWarmUp*>();
     QVERIFY(warmUp);
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
     if (warmUp->finished())

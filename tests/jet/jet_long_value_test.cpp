@@ -4,6 +4,7 @@
 #include "jet/jet_data_page.h"
 #include "jet/jet_long_value.h"
 #include "jet/little_endian.h"
+#include "tests/support/bytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ename::test::Bytes;
 
 constexpr std::uint32_t kPage = 1;
 

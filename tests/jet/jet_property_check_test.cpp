@@ -6,6 +6,7 @@
 #include "jet/jet_property_check.h"
 #include "jet/little_endian.h"
 #include "tests/jet/guarded_memory.h"
+#include "tests/support/bytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +19,13 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
+// A blob is a magic, then chunks, each a header (u32 length, u16 type) and its data: the names
+// chunk, whose type is 0x80, and then chunks of type 0 to 2, blocks of values.
 constexpr std::uint16_t kNamesChunk = 0x80;
 constexpr std::uint16_t kValuesChunk = 0x00;
 constexpr std::size_t kChunkHeader = 6;
+// A block starts with u16 length, 2 bytes unknown and u16 name length; each of its values with
+// u16 length, a DDL flag, the type, u16 name index and u16 size.
 constexpr std::size_t kBlockHeader = 6;
 constexpr std::size_t kValueHeader = 8;
 
@@ -31,6 +34,8 @@ constexpr auto kLong = static_cast<std::uint8_t>(jet::ColumnType::Long);
 constexpr auto kCurrency = static_cast<std::uint8_t>(jet::ColumnType::Currency);
 constexpr auto kText = static_cast<std::uint8_t>(jet::ColumnType::Text);
 constexpr auto kGuid = static_cast<std::uint8_t>(jet::ColumnType::Guid);
+
+using ename::test::Bytes;
 
 Bytes operator+(Bytes front, const Bytes& back) {
     front.insert(front.end(), back.begin(), back.end());

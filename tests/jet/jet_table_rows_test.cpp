@@ -9,6 +9,7 @@
 #include "jet/jet_writer.h"
 #include "jet/little_endian.h"
 #include "tests/jet/guarded_memory.h"
+#include "tests/support/bytes.h"
 #include "tests/support/samples/sample_databases.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ename::test::Bytes;
 
 constexpr std::uint32_t kDefinitionPage = 2;
 constexpr std::uint32_t kOtherTable = 9;

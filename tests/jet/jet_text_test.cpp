@@ -6,6 +6,7 @@
 
 #include "jet/jet_text.h"
 #include "tests/jet/guarded_memory.h"
+#include "tests/support/bytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ename::test::Bytes;
 
 // The units decoded, into room for exactly as many units as there are stored bytes.
 std::u16string decoded(const Bytes& stored) {

@@ -2,6 +2,7 @@
 // each gives alone.
 
 #include "jet/rc4.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -9,7 +10,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ename::test::Bytes;
 
 TEST(Rc4, GivesThePublishedKeyStream) {
     // Key "Wiki", plaintext "pedia" (the example in the cipher's common descriptions); the key's

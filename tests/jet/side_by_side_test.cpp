@@ -44,8 +44,8 @@ class SideBySide : public ::testing::TestWithParam<Case> {};
 TEST_P(SideBySide, RunsEveryPartOnceWhateverThreadsStart) {
     const Case& c = GetParam();
     std::vector<std::atomic<int>> runs(c.parts);
-    jet::runSideBySide(
-        c.parts, [&](std::size_t index) { ++runs[index]; }, starter(c));
+    const auto countRun = [&](std::size_t index) { ++runs[index]; };
+    jet::runSideBySide(c.parts, countRun, starter(c));
     for (std::size_t index = 0; index < c.parts; ++index)
         EXPECT_EQ(runs[index], 1) << "part " << index;
 }

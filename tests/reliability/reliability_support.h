@@ -4,6 +4,7 @@
 // every such run must end in.
 
 #include "fuzz/driver/submit_driver.h"
+#include "tests/support/bytes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace ename::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes readBytes(const std::filesystem::path& file);
 
