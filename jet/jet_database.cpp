@@ -40,10 +40,8 @@ std::optional<std::string> Database::tablesDamage(std::span<const std::uint64_t>
     // Each check reads the pages only (they are decoded already) and keeps its own state.
     std::vector<std::optional<std::string>> damage(unchecked.size());
     std::atomic<std::size_t> nextTable{0};
-    // A small file's tables are checked on the caller's thread: starting threads would cost more
-    // than its rows.
-    constexpr std::size_t kMinPagesSideBySide = 512;
-    const std::size_t parts = pages_.pageCount() < kMinPagesSideBySide ? 1 : unchecked.size();
+    // A small file's tables are checked on the caller's thread.
+    const std::size_t parts = pages_.pageCount() < kPagesWorthAThread ? 1 : unchecked.size();
     runSideBySide(sideBySideParts(parts), [&](std::size_t) {
         for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();)
             damage[t] = findTableDamage(pages_, unchecked[t]);

@@ -3,9 +3,6 @@
 #include "jet/jet_header.h"
 #include "jet/little_endian.h"
 #include "jet/rc4.h"
-#include "jet/side_by_side.h"
-
-#include <algorithm>
 
 namespace jet {
 
@@ -16,20 +13,7 @@ void decodePagesInPlace(std::span<std::uint8_t> file) {
 }
 
 void decodePagesInPlace(std::span<std::uint8_t> file, std::uint32_t dbKey) {
-    if (dbKey == 0 || file.size() < kHeaderDbKeyOffset + 4)
-        return;
-    // Pages are decoded each with its own key, so a large file's pages are shared out among the
-    // cores in runs.
-    const std::size_t pages = file.size() / kPageSize;
-    constexpr std::size_t kMinPagesPerRun = 4096;
-    const std::size_t runs = sideBySideParts(pages / kMinPagesPerRun);
-    const std::size_t perRun = (pages + runs - 1) / runs;
-    runSideBySide(runs, [&](std::size_t run) {
-        const std::size_t from = std::min(pages, run * perRun);
-        const std::size_t to = std::min(pages, from + perRun);
-        decodePages(file.subspan(from * kPageSize, (to - from) * kPageSize),
-                    static_cast<std::uint32_t>(from), dbKey);
-    });
+    decodePages(file, kHeaderPage, dbKey);
     clearPageKey(file, dbKey);
 }
 

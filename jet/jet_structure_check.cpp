@@ -158,9 +158,8 @@ private:
         std::vector<ColumnPlace> places;
         for (const ColumnInfo& column : columns_)
             places.push_back(column.place);
-        constexpr std::size_t kPagesPerRun = 512;
         const auto runs = pages_.readsWithoutChange()
-                              ? splitWalk(pages_, definitionPage, ownedMap, kPagesPerRun)
+                              ? splitWalk(pages_, definitionPage, ownedMap, kPagesWorthAThread)
                               : std::vector<WalkRun>(1);
         const Walk walk{definitionPage, ownedMap, places, hasVariableColumns};
         if (runs.size() == 1)

@@ -15,6 +15,9 @@
 
 namespace jet {
 
+// Pages of rows worth a thread of their own: fewer cost less to look at than to start a thread.
+inline constexpr std::size_t kPagesWorthAThread = 512;
+
 // The number of parts worth running side by side: one per core, at most wanted, at least 1.
 inline std::size_t sideBySideParts(std::size_t wanted) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());

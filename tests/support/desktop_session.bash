@@ -35,7 +35,14 @@ desktop_session_start() {
     unset BROWSER DEFAULT_BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER || true
     openbox --sm-disable 2>"$work/openbox.log" &
     pids+=($!)
-    wait_for 15 wmctrl -m || { echo "openbox did not start"; return 1; }
+    wait_for 15 wmctrl -m || {
+        # What both servers said, and whether the X server still runs, for a failure seen once
+        # under a fully loaded sanitizer run and not since.
+        echo "openbox did not start on $DISPLAY (X server $(kill -0 "${pids[-2]}" 2>/dev/null &&
+            echo running || echo gone)); openbox: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')" \
+            "Xvfb: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+        return 1
+    }
 }
 
 desktop_session_stop() {
