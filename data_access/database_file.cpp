@@ -1,8 +1,8 @@
 #include "data_access/database_file.h"
 
+#include "base/side_by_side.h"
 #include "jet/jet_format.h"
 #include "jet/jet_page_source.h"
-#include "jet/side_by_side.h"
 
 #include <QFile>
 #include <algorithm>
@@ -73,8 +73,8 @@ DatabaseFile::DatabaseFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0'))
         fail(DatabaseFileProblem::NotFound);
-    file_ =
-        jet::FileDescriptor(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    file_ = base::FileDescriptor(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file_.get() < 0) {
         const int error = errno;
         if (error == ENOENT && !folderOfMissingFileExists(name))
@@ -101,10 +101,10 @@ jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
     // system filling that memory in, which each core does for its own part.
     constexpr std::size_t kMinPart = std::size_t{8} << 20;
     constexpr std::size_t kDecodedPiece = std::size_t{256} << 10;
-    const std::size_t parts = jet::sideBySideParts(rest.size() / kMinPart);
+    const std::size_t parts = base::sideBySideParts(rest.size() / kMinPart);
     const std::size_t partSize =
         (rest.size() / parts + jet::kPageSize - 1) / jet::kPageSize * jet::kPageSize;
-    jet::runSideBySide(parts, [&](std::size_t part) {
+    base::runSideBySide(parts, [&](std::size_t part) {
         const std::size_t from = std::min(rest.size(), part * partSize);
         const auto into = rest.subspan(from, std::min(partSize, rest.size() - from));
         // With a page key, a part is read a piece at a time and each piece decoded while it is

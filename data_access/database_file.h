@@ -3,7 +3,7 @@
 // Reading a database file into memory as an attacker or an unlucky user might hand it over:
 // swapped for a FIFO, a device or a socket, grown to many gigabytes, or shrinking while read.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
 #include "jet/jet_file_bytes.h"
 
 #include <QString>
@@ -47,7 +47,7 @@ public:
     jet::FileBytes readAll(std::uint32_t pageKey = 0) const;
 
 private:
-    jet::FileDescriptor file_;
+    base::FileDescriptor file_;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> start_;
 };

@@ -1,17 +1,17 @@
 #include "data_access/provider_errors.h"
 
+#include "base/quoted_input.h"
 #include "data_access/exceptions.h"
 #include "data_access/utf8_text.h"
-#include "jet/quoted_input.h"
 
 namespace ename::data_access {
 
 QString shownPath(const QString& path) {
-    return textFromUtf8(jet::shownInput(path.toStdString()));
+    return textFromUtf8(base::shownInput(path.toStdString()));
 }
 
 QString shownName(const QString& name) {
-    return textFromUtf8(jet::shownInput(name.toStdString(), jet::kQuotedChars));
+    return textFromUtf8(base::shownInput(name.toStdString(), base::kQuotedChars));
 }
 
 void failInProvider(const QString& message, std::int32_t code) {

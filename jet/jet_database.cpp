@@ -1,7 +1,8 @@
 #include "jet/jet_database.h"
 
+#include "base/side_by_side.h"
+#include "jet/jet_page_source.h"
 #include "jet/jet_structure_check.h"
-#include "jet/side_by_side.h"
 
 #include <atomic>
 
@@ -42,7 +43,7 @@ std::optional<std::string> Database::tablesDamage(std::span<const std::uint64_t>
     std::atomic<std::size_t> nextTable{0};
     // A small file's tables are checked on the caller's thread.
     const std::size_t parts = pages_.pageCount() < kPagesWorthAThread ? 1 : unchecked.size();
-    runSideBySide(sideBySideParts(parts), [&](std::size_t) {
+    base::runSideBySide(base::sideBySideParts(parts), [&](std::size_t) {
         for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();)
             damage[t] = findTableDamage(pages_, unchecked[t]);
     });

@@ -1,9 +1,10 @@
 #include "jet/jet_object_name.h"
 
+#include "base/printable_text.h"
+#include "base/quoted_input.h"
+#include "base/unicode.h"
 #include "jet/jet_text.h"
 #include "jet/jet_write_error.h"
-#include "jet/quoted_input.h"
-#include "jet/unicode.h"
 
 #include <cstdio>
 #include <optional>
@@ -19,17 +20,11 @@ bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-std::string hexEscape(unsigned char c) {
-    char text[5];
-    std::snprintf(text, sizeof text, "\\x%02x", c);
-    return text;
-}
-
 // What is wrong with the name as a name of either kind, if anything.
 std::optional<std::string> commonFault(const std::string& name) {
     if (name.empty())
         return "a name cannot be empty";
-    const auto units = utf8ToUtf16(name);
+    const auto units = base::utf8ToUtf16(name);
     if (!units)
         return "not valid UTF-8";
     for (const char c : name) {
@@ -68,50 +63,13 @@ void checkTableName(const std::string& name) {
     if (!fault && name.find(']') != std::string::npos)
         fault = "a table name cannot hold \"]\", which ends a bracketed name in a statement";
     if (fault)
-        throw JetNameError("invalid table name " + quotedInput(name) + ": " + *fault);
+        throw JetNameError("invalid table name " + base::quotedInput(name) + ": " + *fault);
 }
 
 void checkColumnName(const std::string& tableName, const std::string& name) {
     if (const auto fault = commonFault(name))
-        throw JetNameError("table " + printableName(tableName) + ": invalid column name " +
-                           quotedInput(name) + ": " + *fault);
-}
-
-std::string printableName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte < 0x80) {
-            switch (byte) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += isControl(byte) ? hexEscape(byte) : std::string(1, name[i]);
-            }
-            ++i;
-            continue;
-        }
-        const std::size_t length = utf8CharacterAt(name, i);
-        if (length > 0) {
-            out.append(name.substr(i, length));
-            i += length;
-        } else {
-            out += hexEscape(byte);
-            ++i;
-        }
-    }
-    return out;
+        throw JetNameError("table " + base::printableName(tableName) + ": invalid column name " +
+                           base::quotedInput(name) + ": " + *fault);
 }
 
 } // namespace jet

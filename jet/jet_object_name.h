@@ -1,7 +1,6 @@
 #pragma once
 
-// What a table or column name may hold, so that every reader gives it back as written, and the
-// one-line form in which messages and listings show any name.
+// What a table or column name may hold, so that every reader gives it back as written.
 
 #include <string>
 #include <string_view>
@@ -14,9 +13,5 @@ namespace jet {
 // a "]".
 void checkTableName(const std::string& name);
 void checkColumnName(const std::string& tableName, const std::string& name);
-
-// The name on one line: a line break, carriage return and tab as \n, \r and \t, another
-// control character or a byte that is not UTF-8 as \xNN, a backslash as \\.
-std::string printableName(std::string_view name);
 
 } // namespace jet

@@ -8,12 +8,16 @@
 #include "jet/jet_row_pointer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <unordered_map>
 
 namespace jet {
+
+// Pages of rows worth a thread of their own: fewer cost less to look at than to start a thread.
+inline constexpr std::size_t kPagesWorthAThread = 512;
 
 // Turns the bytes of a file stored with a page key into those of the same file stored plain:
 // every whole page after the header decoded where it lies, and the header's key set to 0. Every

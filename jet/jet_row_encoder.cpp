@@ -1,10 +1,10 @@
 #include "jet/jet_row_encoder.h"
 
+#include "base/unicode.h"
 #include "jet/jet_object_name.h"
 #include "jet/jet_row_layout.h"
 #include "jet/jet_text.h"
 #include "jet/little_endian.h"
-#include "jet/unicode.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +27,7 @@ constexpr std::size_t kMaxInlineLongValue = 1024;
 
 std::u16string toUtf16OrFail(const TableLayout& layout, std::size_t rowNumber,
                              const ColumnLayout& column, const std::string& text) {
-    auto utf16 = utf8ToUtf16(text);
+    auto utf16 = base::utf8ToUtf16(text);
     if (!utf16)
         fail(layout, rowNumber, column, "text is not valid UTF-8");
     return *utf16;
@@ -55,7 +55,7 @@ TableLayout layoutTable(const std::string& tableName, const std::vector<Column>&
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         checkColumnName(tableName, column.name);
-        const std::string folded = asciiLower(column.name);
+        const std::string folded = base::asciiLower(column.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("table " + tableName + ": duplicate column " + column.name);
         seen.push_back(folded);

@@ -1,5 +1,6 @@
 #include "jet/jet_structure_check.h"
 
+#include "base/side_by_side.h"
 #include "jet/jet_catalog_check.h"
 #include "jet/jet_format.h"
 #include "jet/jet_header.h"
@@ -7,7 +8,6 @@
 #include "jet/jet_page_source.h"
 #include "jet/jet_table_rows.h"
 #include "jet/little_endian.h"
-#include "jet/side_by_side.h"
 
 #include <algorithm>
 #include <atomic>
@@ -160,7 +160,7 @@ private:
             return rowsOf(walk, runs.front());
         std::vector<Damage> damage(runs.size());
         std::atomic<std::size_t> nextRun{0};
-        runSideBySide(sideBySideParts(runs.size()), [&](std::size_t) {
+        base::runSideBySide(base::sideBySideParts(runs.size()), [&](std::size_t) {
             for (std::size_t r; (r = nextRun.fetch_add(1)) < runs.size();)
                 damage[r] = rowsOf(walk, runs[r]);
         });

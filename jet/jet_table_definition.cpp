@@ -1,8 +1,8 @@
 #include "jet/jet_table_definition.h"
 
+#include "base/unicode.h"
 #include "jet/jet_text.h"
 #include "jet/little_endian.h"
-#include "jet/unicode.h"
 
 #include <algorithm>
 
@@ -73,7 +73,7 @@ std::vector<std::uint8_t> encodeTableDefinition(const TableDefinitionInput& inpu
         // By the rule of stored text, without the one-byte form the engine keeps for values:
         // UTF-16LE, unless that would begin with the one-byte form's marker (checkColumnName
         // has refused a name that cannot be stored).
-        const auto name = encodeJetText(utf8ToUtf16(column.column.name).value_or(u""), false);
+        const auto name = encodeJetText(base::utf8ToUtf16(column.column.name).value_or(u""), false);
         const std::size_t at = out.size();
         out.resize(at + 2);
         writeU16(out, at, static_cast<std::uint16_t>(name.size()));

@@ -1,5 +1,7 @@
 #include "jet/jet_writer.h"
 
+#include "base/replacing_file.h"
+#include "base/unicode.h"
 #include "jet/jet_data_page.h"
 #include "jet/jet_header.h"
 #include "jet/jet_object_name.h"
@@ -8,8 +10,6 @@
 #include "jet/jet_table_definition.h"
 #include "jet/little_endian.h"
 #include "jet/password_rule.h"
-#include "jet/replacing_file.h"
-#include "jet/unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,7 +90,7 @@ void checkTableNames(const std::vector<Table>& tables) {
     std::vector<std::string> seen{"msysobjects"};
     for (const Table& table : tables) {
         checkTableName(table.name);
-        const std::string folded = asciiLower(table.name);
+        const std::string folded = base::asciiLower(table.name);
         if (std::find(seen.begin(), seen.end(), folded) != seen.end())
             throw JetWriteError("duplicate table name " + table.name);
         seen.push_back(folded);
@@ -230,7 +230,7 @@ std::vector<std::uint8_t> writeDatabase(const std::vector<Table>& tables,
 void writeDatabaseFile(const std::filesystem::path& path, const std::vector<Table>& tables,
                        const WriteSettings& settings) {
     const auto bytes = writeDatabase(tables, settings);
-    ReplacingFile file(path);
+    base::ReplacingFile file(path);
     file.write(bytes);
     file.commit();
 }

@@ -1,6 +1,6 @@
 #include "jet/password_rule.h"
 
-#include "jet/unicode.h"
+#include "base/unicode.h"
 
 namespace jet {
 
@@ -28,7 +28,7 @@ void checkPassword(std::u16string_view units) {
 }
 
 std::u16string checkedPassword(std::string_view utf8) {
-    auto units = utf8ToUtf16(utf8);
+    auto units = base::utf8ToUtf16(utf8);
     if (!units)
         throw PasswordError("the database password is not valid UTF-8");
     checkPassword(*units);

@@ -1,8 +1,8 @@
 #include "tools/build_command.h"
 
+#include "base/quoted_input.h"
 #include "jet/jet_writer.h"
 #include "jet/password_rule.h"
-#include "jet/quoted_input.h"
 #include "tools/output_file.h"
 #include "tools/password_source.h"
 #include "tools/table_from_tsv.h"
@@ -23,7 +23,7 @@ double creationDate() {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
             throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds: " +
-                             jet::quotedInput(text));
+                             base::quotedInput(text));
         return jet::oleDateFromUnixSeconds(seconds);
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -42,7 +42,7 @@ int runBuild(const CommandLine& commandLine) {
         const std::string& source = commandLine.positional[i];
         const auto equals = source.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == source.size())
-            throw UsageError("expected TABLE=FILE.tsv, got " + jet::quotedInput(source, '\''));
+            throw UsageError("expected TABLE=FILE.tsv, got " + base::quotedInput(source, '\''));
         sources.emplace_back(source.substr(0, equals), source.substr(equals + 1));
     }
 

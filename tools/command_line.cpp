@@ -1,6 +1,6 @@
 #include "tools/command_line.h"
 
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 
 namespace enamedb {
 
@@ -32,7 +32,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
             name.resize(equals);
         }
         if (!allowed.contains(name))
-            throw UsageError("unknown option " + jet::shownInput("--" + name, jet::kQuotedChars));
+            throw UsageError("unknown option " + base::shownInput("--" + name, base::kQuotedChars));
         if (!value) {
             if (i + 1 == arguments.size())
                 throw UsageError("option --" + name + " needs a value");

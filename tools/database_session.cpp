@@ -1,8 +1,8 @@
 #include "tools/database_session.h"
 
+#include "base/quoted_input.h"
 #include "data_access/connection_string.h"
 #include "data_access/utf8_text.h"
-#include "jet/quoted_input.h"
 #include "tools/password_source.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@ DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& com
 
 QString selectAllFrom(const QString& table) {
     if (table.isEmpty() || table.contains(u']') || table.contains(u'\n') || table.contains(u'\r'))
-        throw UsageError("not a table name: " + jet::quotedInput(table.toStdString(), '\''));
+        throw UsageError("not a table name: " + base::quotedInput(table.toStdString(), '\''));
     return QStringLiteral("select * from [%1];").arg(table);
 }
 

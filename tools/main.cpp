@@ -1,6 +1,6 @@
 // enamedb: makes and reads the name database.
 
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 #include "tools/arrange_command.h"
 #include "tools/build_command.h"
 #include "tools/check_command.h"
@@ -48,7 +48,7 @@ int run(const std::vector<std::string>& arguments, enamedb::StandardOutput& out)
     if (subcommand == "pick")
         return enamedb::runPick(parseCommandLine(rest, {"password-file", "gender", "submits"}),
                                 out);
-    throw enamedb::UsageError("unknown subcommand " + jet::quotedInput(subcommand));
+    throw enamedb::UsageError("unknown subcommand " + base::quotedInput(subcommand));
 }
 
 } // namespace

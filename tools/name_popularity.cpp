@@ -1,7 +1,7 @@
 #include "tools/name_popularity.h"
 
-#include "jet/quoted_input.h"
-#include "jet/unicode.h"
+#include "base/quoted_input.h"
+#include "base/unicode.h"
 #include "tools/command_line.h"
 
 #include <charconv>
@@ -25,12 +25,12 @@ Sex parseSex(std::string_view text) {
         return Sex::Male;
     if (text == "F")
         return Sex::Female;
-    throw UsageError("sex is M or F, not " + jet::quotedInput(text, '\''));
+    throw UsageError("sex is M or F, not " + base::quotedInput(text, '\''));
 }
 
 std::string popularityKey(std::string_view utf8Name) {
     std::string key;
-    const auto units = jet::utf8ToUtf16(utf8Name);
+    const auto units = base::utf8ToUtf16(utf8Name);
     if (!units)
         return key;
     for (const char16_t unit : *units) {
@@ -54,24 +54,24 @@ NamePopularity NamePopularity::fromTsv(const TsvFile& tsv, const std::string& so
     NamePopularity popularity;
     for (const auto& record : tsv.records) {
         const auto fail = [&](const std::string& what) {
-            return TsvError(jet::shownInput(sourceName) + ":" + std::to_string(record.line) + ": " +
-                            what);
+            return TsvError(base::shownInput(sourceName) + ":" + std::to_string(record.line) +
+                            ": " + what);
         };
         const std::string name = record.fields[nameColumn].value_or("");
         const std::string sexText = record.fields[sexColumn].value_or("");
         const std::string birthsText = record.fields[birthsColumn].value_or("");
         if (sexText != "M" && sexText != "F")
-            throw fail("sex is M or F, not " + jet::quotedInput(sexText, '\''));
+            throw fail("sex is M or F, not " + base::quotedInput(sexText, '\''));
         std::uint64_t births = 0;
         const auto [end, error] =
             std::from_chars(birthsText.data(), birthsText.data() + birthsText.size(), births);
         if (error != std::errc() || end != birthsText.data() + birthsText.size())
-            throw fail(jet::quotedInput(birthsText, '\'') + " is not a number of births");
+            throw fail(base::quotedInput(birthsText, '\'') + " is not a number of births");
         const std::string key = popularityKey(name);
         if (key.empty())
-            throw fail(jet::quotedInput(name, '\'') + " has no letters");
+            throw fail(base::quotedInput(name, '\'') + " has no letters");
         if (!popularity.births_.emplace(std::pair(key, parseSex(sexText)), births).second)
-            throw fail(jet::quotedInput(name, '\'') + " is counted twice for " + sexText);
+            throw fail(base::quotedInput(name, '\'') + " is counted twice for " + sexText);
     }
     return popularity;
 }

@@ -1,6 +1,6 @@
 #include "tools/output_file.h"
 
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 #include "tools/interrupts_held.h"
 #include "tools/write_failure.h"
 
@@ -12,7 +12,7 @@ OutputFile::OutputFile(const std::string& path) {
     // No signal may fall between making the file and noting it for the handler.
     const InterruptsHeld held;
     file_.emplace(path);
-    removeOnInterrupt_.watch(file_->entry(), jet::shownInput(path));
+    removeOnInterrupt_.watch(file_->entry(), base::shownInput(path));
 }
 
 OutputFile::~OutputFile() {

@@ -7,7 +7,7 @@
 // file and is told as a failed write (tools/remove_on_interrupt.h); a write that fails is a
 // WriteFailure.
 
-#include "jet/replacing_file.h"
+#include "base/replacing_file.h"
 #include "tools/remove_on_interrupt.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace enamedb {
 
 class OutputFile {
 public:
-    // Throws jet::NotAFileToReplace, jet::LinkNotFollowed, or std::system_error when no
+    // Throws base::NotAFileToReplace, base::LinkNotFollowed, or std::system_error when no
     // temporary file can be made.
     explicit OutputFile(const std::string& path);
     // Removes the temporary file unless committed, with no signal in between that would find
@@ -34,7 +34,7 @@ public:
 
 private:
     RemoveOnInterrupt removeOnInterrupt_; // outlives the file, whose end removes it
-    std::optional<jet::ReplacingFile> file_;
+    std::optional<base::ReplacingFile> file_;
 };
 
 } // namespace enamedb

@@ -1,7 +1,7 @@
 #include "tools/password_source.h"
 
+#include "base/file_descriptor.h"
 #include "data_access/database_password.h"
-#include "jet/file_descriptor.h"
 #include "jet/password_rule.h"
 
 #include <cerrno>
@@ -43,7 +43,7 @@ std::string readFirstLine(int fd, const std::string& source) {
 std::string readPasswordFile(const std::string& path) {
     const std::string source = "the password file";
     // Not blocking, so that a FIFO is refused rather than waited on.
-    const jet::FileDescriptor file(
+    const base::FileDescriptor file(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.isOpen())
         throw PasswordSourceError("cannot read " + source + ": it cannot be opened (" +

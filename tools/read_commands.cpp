@@ -1,7 +1,7 @@
 #include "tools/read_commands.h"
 
+#include "base/printable_text.h"
 #include "data_access/utf8_text.h"
-#include "jet/jet_object_name.h"
 #include "picker/name_picker.h"
 #include "picker/string_line_list.h"
 #include "tools/database_session.h"
@@ -27,7 +27,7 @@ const std::string& requireFile(const CommandLine& commandLine, std::size_t posit
 int runTables(const CommandLine& commandLine, std::ostream& out) {
     DatabaseSession session(requireFile(commandLine, 1), commandLine);
     for (const auto& name : session.connection.GetTableNames())
-        out << jet::printableName(name.toStdString()) << '\n';
+        out << base::printableName(name.toStdString()) << '\n';
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "tools/reading_decisions.h"
 
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 
 #include <set>
 #include <utility>
@@ -10,7 +10,7 @@ namespace enamedb {
 namespace {
 
 std::string at(const std::string& source, std::size_t line) {
-    return jet::shownInput(source) + ":" + std::to_string(line) + ": ";
+    return base::shownInput(source) + ":" + std::to_string(line) + ": ";
 }
 
 } // namespace
@@ -41,11 +41,11 @@ TableReading TableReading::fromTsv(const TsvFile& tsv, const std::string& source
         const auto kind = readingKindNamed(kindText);
         if (!kind)
             throw TsvError(at(sourceName, record.line) + "kind is first, fine or fill-back, not " +
-                           jet::quotedInput(kindText, '\''));
+                           base::quotedInput(kindText, '\''));
         const auto [found, added] = reading.decisions_.emplace(name, Decision{*kind, record.line});
         if (!added)
-            throw TsvError(at(sourceName, record.line) + jet::quotedInput(name, '\'') +
-                           " is decided twice for " + jet::quotedInput(table, '\'') +
+            throw TsvError(at(sourceName, record.line) + base::quotedInput(name, '\'') +
+                           " is decided twice for " + base::quotedInput(table, '\'') +
                            " (first on line " + std::to_string(found->second.line) + ")");
     }
     return reading;
@@ -61,9 +61,9 @@ std::vector<ReadingKind> TableReading::kindsOfRows(const TsvFile& list,
         const std::string name = record.fields[nameColumn].value_or("");
         const auto found = decisions_.find(name);
         if (found == decisions_.end())
-            throw TsvError(at(listSource, record.line) + jet::quotedInput(name, '\'') +
-                           " has no decision for " + jet::quotedInput(table_, '\'') + " in " +
-                           jet::shownInput(sourceName_));
+            throw TsvError(at(listSource, record.line) + base::quotedInput(name, '\'') +
+                           " has no decision for " + base::quotedInput(table_, '\'') + " in " +
+                           base::shownInput(sourceName_));
         kinds.push_back(found->second.kind);
         names.insert(name);
     }
@@ -75,8 +75,8 @@ std::vector<ReadingKind> TableReading::kindsOfRows(const TsvFile& list,
     }
     if (stray)
         throw TsvError(at(sourceName_, stray->first) + "a decision for " +
-                       jet::quotedInput(stray->second, '\'') + ", which is no row of " +
-                       jet::shownInput(listSource));
+                       base::quotedInput(stray->second, '\'') + ", which is no row of " +
+                       base::shownInput(listSource));
     return kinds;
 }
 

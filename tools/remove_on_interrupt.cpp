@@ -132,7 +132,7 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
         ::sigaction(number, &previous, nullptr);
 }
 
-void RemoveOnInterrupt::watch(const jet::ReplacingFile::Entry& file, const std::string& output) {
+void RemoveOnInterrupt::watch(const base::ReplacingFile::Entry& file, const std::string& output) {
     const InterruptsHeld held;
     forget();
     copyName(watched.temporaryName, file.temporaryName);

@@ -13,7 +13,7 @@
 // process; the handler covers the file systems that do not, and the moment in which the whole
 // file has its temporary name before it is renamed.
 
-#include "jet/replacing_file.h"
+#include "base/replacing_file.h"
 
 #include <signal.h>
 #include <string>
@@ -34,7 +34,7 @@ public:
     // its destination is whole: the handler then neither removes it nor says anything. Create
     // the file and watch it under InterruptsHeld, so that no signal falls between the two.
     // Throws std::length_error for a name longer than the handler's buffers.
-    void watch(const jet::ReplacingFile::Entry& file, const std::string& output);
+    void watch(const base::ReplacingFile::Entry& file, const std::string& output);
     void forget();
 
 private:

@@ -1,7 +1,7 @@
 #include "tools/table_from_tsv.h"
 
-#include "jet/quoted_input.h"
-#include "jet/unicode.h"
+#include "base/quoted_input.h"
+#include "base/unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,10 +21,10 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
     column.name = declaration.substr(0, colon);
     if (colon == std::string::npos)
         return column;
-    const std::string type = jet::asciiLower(declaration.substr(colon + 1));
+    const std::string type = base::asciiLower(declaration.substr(colon + 1));
     const auto bad = [&] {
-        return TsvError(jet::shownInput(source) + ":1: unknown column type in " +
-                        jet::quotedInput(declaration, '\''));
+        return TsvError(base::shownInput(source) + ":1: unknown column type in " +
+                        base::quotedInput(declaration, '\''));
     };
     if (type == "text") {
         column.type = ColumnType::Text;
@@ -36,8 +36,8 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
             std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
             value > jet::kMaxTextChars)
-            throw TsvError(jet::shownInput(source) + ":1: Text holds 1 to 255 characters, in " +
-                           jet::quotedInput(declaration, '\''));
+            throw TsvError(base::shownInput(source) + ":1: Text holds 1 to 255 characters, in " +
+                           base::quotedInput(declaration, '\''));
         column.maxChars = static_cast<std::uint16_t>(value);
     } else if (type == "memo") {
         column.type = ColumnType::Memo;
@@ -54,27 +54,27 @@ Column parseColumn(const std::string& declaration, const std::string& source) {
 Value parseValue(const Column& column, const std::string& text, const std::string& source,
                  std::size_t line) {
     const auto fail = [&](const std::string& what) {
-        return TsvError(jet::shownInput(source) + ":" + std::to_string(line) + ": column " +
-                        jet::quotedInput(column.name) + ": " + what);
+        return TsvError(base::shownInput(source) + ":" + std::to_string(line) + ": column " +
+                        base::quotedInput(column.name) + ": " + what);
     };
     switch (column.type) {
     case ColumnType::Long: {
         std::int32_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size())
-            throw fail(jet::quotedInput(text, '\'') + " is not a Long Integer");
+            throw fail(base::quotedInput(text, '\'') + " is not a Long Integer");
         return value;
     }
     case ColumnType::Boolean: {
-        const std::string folded = jet::asciiLower(text);
+        const std::string folded = base::asciiLower(text);
         if (folded == "1" || folded == "true" || folded == "yes")
             return true;
         if (folded == "0" || folded == "false" || folded == "no")
             return false;
-        throw fail(jet::quotedInput(text, '\'') + " is not a Yes/No value");
+        throw fail(base::quotedInput(text, '\'') + " is not a Yes/No value");
     }
     case ColumnType::Text: {
-        const auto units = jet::utf8ToUtf16(text);
+        const auto units = base::utf8ToUtf16(text);
         if (units && units->size() > column.maxChars)
             throw fail("value longer than " + std::to_string(column.maxChars) + " characters");
         return text;
@@ -122,8 +122,8 @@ jet::Table tableFromTsv(const std::string& tableName, const TsvFile& tsv,
             if (!field && table.columns[c].type == ColumnType::Boolean)
                 // The format keeps a Yes/No value as one bit with no room for NULL: storing No
                 // for an empty field would make up a value the file never had.
-                throw TsvError(jet::shownInput(sourceName) + ":" + std::to_string(record.line) +
-                               ": column " + jet::quotedInput(table.columns[c].name) +
+                throw TsvError(base::shownInput(sourceName) + ":" + std::to_string(record.line) +
+                               ": column " + base::quotedInput(table.columns[c].name) +
                                ": an empty field, and a Yes/No value cannot be NULL");
             if (!field)
                 row.emplace_back(std::monostate{});

@@ -1,9 +1,9 @@
 #include "tools/tsv.h"
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
+#include "base/quoted_input.h"
+#include "base/unicode.h"
 #include "jet/jet_table_model.h"
-#include "jet/quoted_input.h"
-#include "jet/unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ namespace enamedb {
 namespace {
 
 [[noreturn]] void fail(const std::string& source, std::size_t line, const std::string& what) {
-    throw TsvError(jet::shownInput(source) + ":" + std::to_string(line) + ": " + what);
+    throw TsvError(base::shownInput(source) + ":" + std::to_string(line) + ": " + what);
 }
 
 std::string unescape(std::string_view field, const std::string& source, std::size_t line) {
@@ -47,7 +47,7 @@ std::string unescape(std::string_view field, const std::string& source, std::siz
             out.push_back('\\');
             break;
         default:
-            fail(source, line, "unknown escape " + jet::quotedInput(field.substr(i - 1, 2), '\''));
+            fail(source, line, "unknown escape " + base::quotedInput(field.substr(i - 1, 2), '\''));
         }
     }
     return out;
@@ -98,7 +98,7 @@ public:
         if (!pending_.empty())
             takeLine(pending_);
         if (!haveHeader_)
-            throw TsvError(jet::shownInput(source_) + ": no header line");
+            throw TsvError(base::shownInput(source_) + ": no header line");
         return std::move(file_);
     }
 
@@ -142,7 +142,7 @@ private:
         // Files edited on Windows end their lines in CR LF; a CR that is data is written \r.
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!jet::isValidUtf8(line))
+        if (!base::isValidUtf8(line))
             fail(source_, lineNumber_, "not valid UTF-8");
         const auto fields = splitTabs(line);
         if (!haveHeader_) {
@@ -188,12 +188,12 @@ TsvFile parseTsv(std::string_view text, const std::string& sourceName) {
 }
 
 TsvFile readTsvFile(const std::filesystem::path& path) {
-    const std::string name = jet::shownInput(path.string());
+    const std::string name = base::shownInput(path.string());
     const auto cannotRead = [&] {
         return TsvError("cannot read " + name + ": " + std::strerror(errno));
     };
     // Any readable file but a folder: a pipe such as the shell's <(...) is fine.
-    const jet::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const base::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen())
         throw cannotRead();
     struct stat status = {};
@@ -287,8 +287,8 @@ std::size_t columnIndex(const TsvFile& tsv, const std::string& name,
                         const std::string& sourceName) {
     const auto found = std::find(tsv.header.begin(), tsv.header.end(), name);
     if (found == tsv.header.end())
-        throw TsvError(jet::shownInput(sourceName) + ":1: no column " +
-                       jet::quotedInput(name, '\''));
+        throw TsvError(base::shownInput(sourceName) + ":1: no column " +
+                       base::quotedInput(name, '\''));
     return static_cast<std::size_t>(found - tsv.header.begin());
 }
 

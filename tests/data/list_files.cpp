@@ -1,6 +1,6 @@
 #include "tests/data/list_files.h"
 
-#include "jet/unicode.h"
+#include "base/unicode.h"
 #include "tests/data/list_text.h"
 #include "tools/tsv.h"
 
@@ -61,7 +61,7 @@ NameList readNameList(const std::string& fileName, std::size_t fieldCount) {
         line.text = std::string(text);
         for (std::string_view field : splitOn(text, '\t'))
             line.fields.emplace_back(field);
-        line.utf8 = jet::isValidUtf8(text);
+        line.utf8 = base::isValidUtf8(text);
         list.lines.push_back(std::move(line));
     }
     return list;
@@ -86,7 +86,7 @@ const NameList& load(std::string_view fileName, std::size_t fieldCount) {
 std::string shown(std::string_view row) {
     if (row.empty())
         return "(empty line)";
-    const bool utf8 = jet::isValidUtf8(row);
+    const bool utf8 = base::isValidUtf8(row);
     std::string out;
     for (char c : row) {
         const auto byte = static_cast<unsigned char>(c);

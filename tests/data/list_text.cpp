@@ -1,6 +1,6 @@
 #include "tests/data/list_text.h"
 
-#include "jet/unicode.h"
+#include "base/unicode.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,7 @@ constexpr LetterGroup kAccentedLetters[] = {
 
 // Qt only groups jet's UTF-16 into code points.
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
-    const auto units = jet::utf8ToUtf16(text);
+    const auto units = base::utf8ToUtf16(text);
     if (!units)
         return std::nullopt;
     const QList<uint> points = QString::fromStdU16String(*units).toUcs4();

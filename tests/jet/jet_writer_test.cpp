@@ -1,10 +1,10 @@
 // Files from our writer, read back by an independent reader (mdbtools).
 
+#include "base/unicode.h"
 #include "jet/jet_header.h"
 #include "jet/jet_page_source.h"
 #include "jet/jet_writer.h"
 #include "jet/password_rule.h"
-#include "jet/unicode.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -123,7 +123,7 @@ TEST_P(WriterRoundTrip, MdbtoolsReadsBackTablesColumnsValuesAndOrder) {
     if (GetParam().password.empty())
         EXPECT_FALSE(header.password);
     else
-        EXPECT_EQ(header.password, jet::utf8ToUtf16(GetParam().password));
+        EXPECT_EQ(header.password, base::utf8ToUtf16(GetParam().password));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WriterRoundTrip,

@@ -1,10 +1,10 @@
 // The password rule decides alike wherever a password enters the format: given as UTF-8, given
 // as the header's units, handed to the header codec and to the writer.
 
+#include "base/unicode.h"
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "jet/password_rule.h"
-#include "jet/unicode.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -56,7 +56,7 @@ TEST_P(PasswordRule, EveryEntryDecidesAlike) {
     if (!c.refusal) {
         EXPECT_EQ(fromUtf8, std::nullopt);
         EXPECT_EQ(written, std::nullopt);
-        EXPECT_EQ(checkedPassword(c.utf8), *utf8ToUtf16(c.utf8));
+        EXPECT_EQ(checkedPassword(c.utf8), *base::utf8ToUtf16(c.utf8));
     } else {
         ASSERT_TRUE(fromUtf8.has_value());
         EXPECT_NE(fromUtf8->find(c.refusal), std::string::npos) << *fromUtf8;
@@ -67,7 +67,7 @@ TEST_P(PasswordRule, EveryEntryDecidesAlike) {
         }
     }
     // Valid UTF-8 reaches the header codec as units; it decides as the UTF-8 entry did.
-    if (const auto units = utf8ToUtf16(c.utf8)) {
+    if (const auto units = base::utf8ToUtf16(c.utf8)) {
         EXPECT_EQ(refusalOf([&] { checkPassword(*units); }), fromUtf8);
         EXPECT_EQ(refusalOf([&] { encodeHeader(HeaderSettings{*units, 0, 1.0, 1252}); }), fromUtf8);
     }

@@ -1,8 +1,8 @@
 // enamedb build, run as a user runs it.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
+#include "base/unicode.h"
 #include "jet/jet_header.h"
-#include "jet/unicode.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -212,7 +212,7 @@ TEST_P(EnamedbRefusesPassword, BuildRefusesAndTheReadCommandsReadByTheSameRules)
     const auto typed = secrets / "s3cret-typed-as-path";
     std::string argument = typed.string();
     std::string input;
-    jet::FileDescriptor fifo;
+    base::FileDescriptor fifo;
     switch (c.given) {
     case Given::File:
         writeText(typed, c.content);
@@ -227,7 +227,7 @@ TEST_P(EnamedbRefusesPassword, BuildRefusesAndTheReadCommandsReadByTheSameRules)
     case Given::Fifo:
         ASSERT_EQ(::mkfifo(typed.c_str(), 0600), 0);
         // Held open for reading and writing, so that neither side waits for the other.
-        fifo = jet::FileDescriptor(::open(typed.c_str(), O_RDWR | O_CLOEXEC));
+        fifo = base::FileDescriptor(::open(typed.c_str(), O_RDWR | O_CLOEXEC));
         ASSERT_TRUE(fifo.isOpen());
         break;
     case Given::DevZero:
@@ -325,7 +325,7 @@ TEST_P(EnamedbAcceptsPassword, TheSameFileOpensWhatItBuilt) {
 
     const auto bytes = readText(out());
     EXPECT_EQ(jet::decodeHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).password,
-              jet::utf8ToUtf16(c.password));
+              base::utf8ToUtf16(c.password));
     const auto tables =
         runProcess({enamedbPath(), "tables", "--password-file", file.string(), out().string()});
     EXPECT_EQ(tables.exitCode, 0) << tables.err;

@@ -1,6 +1,6 @@
 // enamedb's error messages quote what they were given, and stay a line however much that was.
 
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -130,17 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The cut never splits a character, and what a message shows of a short input is all of it.
 TEST(QuotedInput, KeepsWholeCharactersAndShortInputWhole) {
-    EXPECT_EQ(jet::quotedInput("Zoë"), "\"Zoë\"");
-    EXPECT_EQ(jet::quotedInput(std::string(64, 'a'), '\''), "'" + std::string(64, 'a') + "'");
+    EXPECT_EQ(base::quotedInput("Zoë"), "\"Zoë\"");
+    EXPECT_EQ(base::quotedInput(std::string(64, 'a'), '\''), "'" + std::string(64, 'a') + "'");
     std::string chinese;
     for (int i = 0; i < 100; ++i)
         chinese += "名";
     std::string sixtyFour;
     for (int i = 0; i < 64; ++i)
         sixtyFour += "名";
-    EXPECT_EQ(jet::quotedInput(chinese), "\"" + sixtyFour + "…\" (300 bytes)");
+    EXPECT_EQ(base::quotedInput(chinese), "\"" + sixtyFour + "…\" (300 bytes)");
     // One line, whatever the input holds.
-    EXPECT_EQ(jet::quotedInput("a\tb\nc\xFF"), "\"a\\tb\\nc\\xff\"");
+    EXPECT_EQ(base::quotedInput("a\tb\nc\xFF"), "\"a\\tb\\nc\\xff\"");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Where enamedb's output goes: a standard output that cannot take it (a full disk, a closed
 // descriptor, a reader gone), and an output file that is not a file of ours to replace.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -45,8 +45,8 @@ TEST(EnamedbStandardOutput, IsADescriptorOnlyTheToolKnows) {
     int outPipe[2];
     ASSERT_EQ(::pipe2(inPipe, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(outPipe, O_CLOEXEC), 0);
-    jet::FileDescriptor inRead(inPipe[0]), inWrite(inPipe[1]);
-    jet::FileDescriptor outRead(outPipe[0]), outWrite(outPipe[1]);
+    base::FileDescriptor inRead(inPipe[0]), inWrite(inPipe[1]);
+    base::FileDescriptor outRead(outPipe[0]), outWrite(outPipe[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inRead.get(), 0);
@@ -62,9 +62,9 @@ TEST(EnamedbStandardOutput, IsADescriptorOnlyTheToolKnows) {
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    inRead = jet::FileDescriptor();
+    inRead = base::FileDescriptor();
     const std::string pipe = linkOf("/proc/self/fd/" + std::to_string(outWrite.get()));
-    outWrite = jet::FileDescriptor();
+    outWrite = base::FileDescriptor();
 
     // The tool waits for its password on standard input, having taken its output already.
     const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
@@ -76,7 +76,7 @@ TEST(EnamedbStandardOutput, IsADescriptorOnlyTheToolKnows) {
         if (linkOf(entry.path()) == pipe)
             ownOutput.push_back(std::stoi(entry.path().filename().string()));
     ASSERT_EQ(::write(inWrite.get(), "pw1\n", 4), 4);
-    inWrite = jet::FileDescriptor();
+    inWrite = base::FileDescriptor();
     const std::string out = readToEnd(outRead.get());
     const int status = waitForStatus(pid);
     EXPECT_EQ(one, "/dev/null");
@@ -111,8 +111,8 @@ Finished runWithStdout(const std::vector<std::string>& argv, Stdout to) {
     int outPipe[2] = {-1, -1};
     if (::pipe2(errPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    jet::FileDescriptor errRead(errPipe[0]), errWrite(errPipe[1]);
-    jet::FileDescriptor outWrite(outPipe[1]);
+    base::FileDescriptor errRead(errPipe[0]), errWrite(errPipe[1]);
+    base::FileDescriptor outWrite(outPipe[1]);
     // The reader is gone before the program starts, so that its first write meets no reader
     // however soon it comes.
     ::close(outPipe[0]);
@@ -147,8 +147,8 @@ Finished runWithStdout(const std::vector<std::string>& argv, Stdout to) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " + argv[0]);
-    outWrite = jet::FileDescriptor();
-    errWrite = jet::FileDescriptor();
+    outWrite = base::FileDescriptor();
+    errWrite = base::FileDescriptor();
 
     Finished result;
     result.err = readToEnd(errRead.get());
@@ -264,7 +264,7 @@ class EnamedbOutputFile : public ::testing::TestWithParam<std::tuple<Command, Ou
 protected:
     TempDir inputs;
     TempDir dir; // holds the output and nothing else
-    jet::FileDescriptor socket_;
+    base::FileDescriptor socket_;
 
     void SetUp() override { writeInputs(inputs.path()); }
     ProcessResult run(const std::string& out) {
@@ -292,7 +292,7 @@ TEST_P(EnamedbOutputFile, RefusesWhatIsNoFileAndWritesThroughALink) {
         ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
         break;
     case Existing::Socket: {
-        socket_ = jet::FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        socket_ = base::FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         ASSERT_LT(out.string().size(), sizeof address.sun_path);

@@ -1,7 +1,7 @@
 // enamedb tables, dump and pick, run as a user runs them.
 
+#include "base/unicode.h"
 #include "jet/little_endian.h"
-#include "jet/unicode.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/stored_row_bytes.h"
@@ -137,7 +137,7 @@ std::string randomValue(std::mt19937& random, std::size_t maxUnits) {
     }
     // No stored form holds a U+FEFF that starts a text beside a UTF-16 unit whose low byte is
     // zero, which every reader takes for a switch of form: build refuses such a text.
-    const auto stored = jet::utf8ToUtf16(out);
+    const auto stored = base::utf8ToUtf16(out);
     if (stored && !stored->empty() && stored->front() == 0xFEFF &&
         std::any_of(stored->begin(), stored->end(), [](char16_t u) { return (u & 0xFF) == 0; }))
         out.erase(0, 3);

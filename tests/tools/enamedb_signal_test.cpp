@@ -2,7 +2,7 @@
 // process, and a write past the file-size limit. None may leave a temporary file behind, and
 // where the process can still speak it says that writing failed.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -37,8 +37,8 @@ public:
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        errRead_ = jet::FileDescriptor(fds[0]);
-        const jet::FileDescriptor errWrite(fds[1]);
+        errRead_ = base::FileDescriptor(fds[0]);
+        const base::FileDescriptor errWrite(fds[1]);
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -112,7 +112,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    jet::FileDescriptor errRead_;
+    base::FileDescriptor errRead_;
 };
 
 std::string describe(int status) {

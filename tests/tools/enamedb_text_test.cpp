@@ -3,8 +3,8 @@
 // begins with FF FE is read as the one-byte form by all of them, so what build stores must
 // begin so only in that form.
 
+#include "base/unicode.h"
 #include "data_access/exceptions.h"
-#include "jet/unicode.h"
 #include "tests/support/name_database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -25,7 +25,7 @@ using Rows = std::vector<std::vector<std::string>>;
 std::string asLibmdbShowsIt(const std::string& utf8) {
     std::string shown;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length = jet::utf8CharacterAt(utf8, i);
+        const std::size_t length = base::utf8CharacterAt(utf8, i);
         shown += length == 4 ? "??" : utf8.substr(i, length);
         i += length;
     }
@@ -34,7 +34,7 @@ std::string asLibmdbShowsIt(const std::string& utf8) {
 
 // Units as written: Qt's own conversions from UTF-8 and UTF-16 drop a U+FEFF that starts them.
 QString asTheProgramsText(const std::string& utf8) {
-    const auto units = jet::utf8ToUtf16(utf8).value();
+    const auto units = base::utf8ToUtf16(utf8).value();
     return QString(reinterpret_cast<const QChar*>(units.data()),
                    static_cast<qsizetype>(units.size()));
 }

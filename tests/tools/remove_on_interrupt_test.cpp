@@ -2,8 +2,8 @@
 // temporary file that has its name from the start, as on a file system without unnamed files,
 // where the handler is all that removes it.
 
-#include "jet/file_descriptor.h"
-#include "jet/replacing_file.h"
+#include "base/file_descriptor.h"
+#include "base/replacing_file.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -37,7 +37,7 @@ Ended inChild(const std::function<void()>& body) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    jet::FileDescriptor errRead(fds[0]), errWrite(fds[1]);
+    base::FileDescriptor errRead(fds[0]), errWrite(fds[1]);
     const pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -54,7 +54,7 @@ Ended inChild(const std::function<void()>& body) {
         }
         ::_exit(0);
     }
-    errWrite = jet::FileDescriptor();
+    errWrite = base::FileDescriptor();
     Ended ended;
     ended.err = readToEnd(errRead.get());
     ended.status = waitForStatus(pid);
@@ -76,10 +76,10 @@ TEST_P(RemoveOnInterruptSignalled, RemovesANamedTemporaryFileTellsAndEndsByTheSi
     const int signalNumber = GetParam();
     const auto ended = inChild([&] {
         enamedb::RemoveOnInterrupt remove;
-        std::optional<jet::ReplacingFile> file;
+        std::optional<base::ReplacingFile> file;
         {
             const enamedb::InterruptsHeld held;
-            file.emplace(out(), jet::ReplacingFile::Temporary::Named);
+            file.emplace(out(), base::ReplacingFile::Temporary::Named);
             remove.watch(file->entry(), "OUT");
         }
         file->write(std::vector<std::uint8_t>(10000, 7));
@@ -112,10 +112,10 @@ TEST(RemoveOnInterrupt, ASignalAfterTheRenameLeavesTheNewFileAndSaysNothing) {
     writeText(out, "the old file");
     const auto ended = inChild([&] {
         enamedb::RemoveOnInterrupt remove;
-        std::optional<jet::ReplacingFile> file;
+        std::optional<base::ReplacingFile> file;
         {
             const enamedb::InterruptsHeld held;
-            file.emplace(out, jet::ReplacingFile::Temporary::Named);
+            file.emplace(out, base::ReplacingFile::Temporary::Named);
             remove.watch(file->entry(), "OUT");
         }
         file->write(std::vector<std::uint8_t>{'n', 'e', 'w'});

@@ -2,8 +2,8 @@
 // destination's length and still says whose it is, and, unnamed or named, nothing of it is left
 // once the ReplacingFile is gone.
 
-#include "jet/replacing_file.h"
-#include "jet/temporary_name.h"
+#include "base/replacing_file.h"
+#include "base/temporary_name.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
@@ -36,7 +36,7 @@ class TemporaryName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(TemporaryName, FitsTheFolderAndKeepsWholeCharacters) {
     const auto& c = GetParam();
-    const std::string name = jet::temporaryName(c.replaced, c.nameMax, "RANDOM");
+    const std::string name = base::temporaryName(c.replaced, c.nameMax, "RANDOM");
     EXPECT_EQ(name, c.expected);
     EXPECT_LE(name.size(), c.nameMax);
 }
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"small_name_max", "database.dat", 14, "databas.RANDOM"}),
     [](const auto& testParam) { return std::string(testParam.param.what); });
 
-using Temporary = jet::ReplacingFile::Temporary;
+using Temporary = base::ReplacingFile::Temporary;
 
 struct FileCase {
     const char* what;
@@ -79,7 +79,7 @@ TEST_P(ReplacingFileTemporary, FitsBesideTheOutputAndIsGoneAfterwards) {
         SCOPED_TRACE(commit ? "committed" : "abandoned");
         writeText(out, "old");
         {
-            jet::ReplacingFile file(out, c.temporary);
+            base::ReplacingFile file(out, c.temporary);
             file.write(std::vector<std::uint8_t>{'n', 'e', 'w'});
             const auto names = namesIn(dir.path());
             if (c.temporary == Temporary::UnnamedWherePossible) {
@@ -90,7 +90,7 @@ TEST_P(ReplacingFileTemporary, FitsBesideTheOutputAndIsGoneAfterwards) {
                 const std::string temporary = names[0] == c.name ? names[1] : names[0];
                 EXPECT_LE(temporary.size(), 255u);
                 // The output's name, as much of it as fits, a dot and the random part.
-                const std::size_t kept = temporary.size() - 1 - jet::kRandomPartLength;
+                const std::size_t kept = temporary.size() - 1 - base::kRandomPartLength;
                 EXPECT_EQ(temporary.substr(0, kept), c.name.substr(0, kept));
                 EXPECT_EQ(temporary[kept], '.');
             }

@@ -1,6 +1,6 @@
-#include "jet/temporary_file.h"
+#include "base/temporary_file.h"
 
-#include "jet/temporary_name.h"
+#include "base/temporary_name.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -93,4 +93,4 @@ void TemporaryFile::link() {
     }
 }
 
-} // namespace jet
+} // namespace base

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace jet {
+namespace base {
 
 // Long enough that every table and column name the format allows shows whole.
 inline constexpr std::size_t kQuotedChars = 64;
@@ -23,4 +23,4 @@ std::string quotedInput(std::string_view text, char mark = '"');
 // message ("PATH:3: ...").
 std::string shownInput(std::string_view text, std::size_t maxChars = kQuotedPathChars);
 
-} // namespace jet
+} // namespace base

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace jet {
+namespace base {
 
 // folder: the folder that holds the link; link: the link itself (lstat's).
 bool kernelFollows(const struct stat& folder, const struct stat& link, uid_t follower);
@@ -18,4 +18,4 @@ bool kernelFollows(const struct stat& folder, const struct stat& link, uid_t fol
 // The folder is one where only some links are followed.
 bool isSharedStickyFolder(const struct stat& folder);
 
-} // namespace jet
+} // namespace base

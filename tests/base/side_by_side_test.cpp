@@ -1,7 +1,7 @@
 // Parts of a job run side by side: each part runs once whatever threads the system gives, and a
 // part's failure reaches the caller once every thread has ended.
 
-#include "jet/side_by_side.h"
+#include "base/side_by_side.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST_P(SideBySide, RunsEveryPartOnceWhateverThreadsStart) {
     const Case& c = GetParam();
     std::vector<std::atomic<int>> runs(c.parts);
     const auto countRun = [&](std::size_t index) { ++runs[index]; };
-    jet::runSideBySide(c.parts, countRun, starter(c));
+    base::runSideBySide(c.parts, countRun, starter(c));
     for (std::size_t index = 0; index < c.parts; ++index)
         EXPECT_EQ(runs[index], 1) << "part " << index;
 }
@@ -54,7 +54,7 @@ TEST_P(SideBySide, ThrowsTheFirstFailedPartsErrorAfterEveryPartHasRun) {
     const Case& c = GetParam();
     std::atomic<std::size_t> ended{0};
     try {
-        jet::runSideBySide(
+        base::runSideBySide(
             c.parts,
             [&](std::size_t index) {
                 ++ended;

@@ -6,13 +6,13 @@
 // on the way is held open while the next name is looked up in it, so that the folder found is
 // the one later calls act in, whatever is renamed meanwhile.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
-namespace jet {
+namespace base {
 
 // A link on the way that the kernel would not follow for this user.
 class LinkNotFollowed : public std::runtime_error {
@@ -31,4 +31,4 @@ struct FollowedPath {
 // searched, or the links run on past the kernel's bound.
 FollowedPath followPath(const std::filesystem::path& path);
 
-} // namespace jet
+} // namespace base

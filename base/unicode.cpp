@@ -1,8 +1,8 @@
-#include "jet/unicode.h"
+#include "base/unicode.h"
 
 #include <cstdint>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::size_t utf8CharacterAt(std::string_view text, std::size_t at) {
     return length > 0 && isValidUtf8(text.substr(at, length)) ? length : 0;
 }
 
-} // namespace jet
+} // namespace base

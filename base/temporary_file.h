@@ -7,13 +7,13 @@
 // Elsewhere (a file system without unnamed files, or no /proc to name one through) it has its
 // name from the start, and whatever ends the process early must remove it.
 
-#include "jet/file_descriptor.h"
+#include "base/file_descriptor.h"
 
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
-namespace jet {
+namespace base {
 
 class TemporaryFile {
 public:
@@ -56,4 +56,4 @@ private:
     bool linked_ = false;
 };
 
-} // namespace jet
+} // namespace base

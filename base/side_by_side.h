@@ -13,10 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace jet {
-
-// Pages of rows worth a thread of their own: fewer cost less to look at than to start a thread.
-inline constexpr std::size_t kPagesWorthAThread = 512;
+namespace base {
 
 // The number of parts worth running side by side: one per core, at most wanted, at least 1.
 inline std::size_t sideBySideParts(std::size_t wanted) {
@@ -62,4 +59,4 @@ template <typename Part> void runSideBySide(std::size_t parts, const Part& part)
                   [](const auto& run, std::size_t index) { return std::thread(run, index); });
 }
 
-} // namespace jet
+} // namespace base

@@ -1,9 +1,9 @@
-#include "jet/temporary_name.h"
+#include "base/temporary_name.h"
 
 #include <algorithm>
 #include <random>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string randomPart() {
     return part;
 }
 
-} // namespace jet
+} // namespace base

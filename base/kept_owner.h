@@ -6,10 +6,10 @@
 
 #include <sys/stat.h>
 
-namespace jet {
+namespace base {
 
 // file: the new file, still open; replaced: the status of the file it replaces. Throws
 // std::system_error for a failure other than not being allowed.
 void keepOwner(int file, const struct stat& replaced);
 
-} // namespace jet
+} // namespace base

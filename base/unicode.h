@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace jet {
+namespace base {
 
 // UTF-8 to UTF-16; nullopt when the input is not valid UTF-8 (overlong forms, surrogates and
 // values above U+10FFFF included).
@@ -25,4 +25,4 @@ std::size_t utf8CharacterAt(std::string_view text, std::size_t at);
 // format, independent of the locale.
 std::string asciiLower(std::string text);
 
-} // namespace jet
+} // namespace base

@@ -1,6 +1,6 @@
-#include "jet/link_rule.h"
+#include "base/link_rule.h"
 
-namespace jet {
+namespace base {
 
 bool isSharedStickyFolder(const struct stat& folder) {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
@@ -10,4 +10,4 @@ bool kernelFollows(const struct stat& folder, const struct stat& link, uid_t fol
     return !isSharedStickyFolder(folder) || link.st_uid == follower || link.st_uid == folder.st_uid;
 }
 
-} // namespace jet
+} // namespace base

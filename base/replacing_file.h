@@ -14,8 +14,8 @@
 // The new file is unnamed until commit where the file system allows (jet/temporary_file.h), and
 // its temporary name, when it has one, fits in the folder whatever the destination's length.
 
-#include "jet/followed_path.h"
-#include "jet/temporary_file.h"
+#include "base/followed_path.h"
+#include "base/temporary_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +25,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace jet {
+namespace base {
 
 // A destination that is not a regular file, nor a link to one.
 class NotAFileToReplace : public std::runtime_error {
@@ -76,4 +76,4 @@ private:
     std::optional<TemporaryFile> file_;
 };
 
-} // namespace jet
+} // namespace base

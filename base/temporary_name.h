@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace jet {
+namespace base {
 
 inline constexpr std::size_t kRandomPartLength = 6;
 
@@ -20,4 +20,4 @@ std::string temporaryName(std::string_view replaced, std::size_t nameMax, std::s
 // A fresh random part: letters and digits from the system's random source.
 std::string randomPart();
 
-} // namespace jet
+} // namespace base

@@ -1,7 +1,7 @@
-#include "jet/followed_path.h"
+#include "base/followed_path.h"
 
-#include "jet/link_rule.h"
-#include "jet/quoted_input.h"
+#include "base/link_rule.h"
+#include "base/quoted_input.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -146,4 +146,4 @@ FollowedPath followPath(const std::filesystem::path& path) {
     }
 }
 
-} // namespace jet
+} // namespace base

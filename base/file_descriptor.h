@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace jet {
+namespace base {
 
 class FileDescriptor {
 public:
@@ -38,4 +38,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace jet
+} // namespace base

@@ -1,9 +1,9 @@
-#include "jet/quoted_input.h"
+#include "base/quoted_input.h"
 
-#include "jet/jet_object_name.h"
-#include "jet/unicode.h"
+#include "base/printable_text.h"
+#include "base/unicode.h"
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string shownInput(std::string_view text, std::size_t maxChars) {
     return part.text + "…" + wholeLength(text);
 }
 
-} // namespace jet
+} // namespace base

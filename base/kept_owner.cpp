@@ -1,10 +1,10 @@
-#include "jet/kept_owner.h"
+#include "base/kept_owner.h"
 
 #include <cerrno>
 #include <system_error>
 #include <unistd.h>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -33,4 +33,4 @@ void keepOwner(int file, const struct stat& replaced) {
     throw std::system_error(errno, std::generic_category(), "cannot give the new file its group");
 }
 
-} // namespace jet
+} // namespace base

@@ -1,7 +1,7 @@
-#include "jet/replacing_file.h"
+#include "base/replacing_file.h"
 
-#include "jet/kept_owner.h"
-#include "jet/quoted_input.h"
+#include "base/kept_owner.h"
+#include "base/quoted_input.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace jet {
+namespace base {
 
 namespace {
 
@@ -129,4 +129,4 @@ void ReplacingFile::commit() {
         throwErrno("cannot sync the folder of " + shown(replaced_.shown));
 }
 
-} // namespace jet
+} // namespace base
