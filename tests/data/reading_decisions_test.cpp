@@ -1,7 +1,7 @@
 // Data check for the readers' decisions, data/reading.tsv: one for every row of each list and for
 // nothing else, in the file's own form, and none that the counts contradict: a rare name is no
-// first name and no fine one unless the readers hold it a classic, and a dated one is never
-// first. Each fault names the file and line to fix.
+// first name and no fine one unless the readers hold it a classic, and a dated one is first only
+// as a classic. Each fault names the file and line to fix.
 
 #include "tests/data/list_files.h"
 #include "tests/data/list_text.h"
@@ -105,17 +105,20 @@ TEST_P(ReadingOfList, RareNameIsFineOnlyAsAClassic) {
     }
 }
 
-TEST_P(ReadingOfList, DatedNameIsFineAtMost) {
-    // A dated name reads as a parent's name to our users, however lasting a classic it is: it
-    // may stay (README.md, "Classics kept"), but not among the names shown first.
+TEST_P(ReadingOfList, DatedNameIsFirstOnlyAsAClassic) {
+    // A dated name reads as a parent's name to our users, unless it is a classic borne across
+    // the generations (Richard, Mary), which a Chinese user takes as simply English: such a name
+    // may be shown first when the readers mark it so; any other dated name is fine at most.
     Faults faults(list(), kEveryFault);
     for (const Line* row : list().wellFormedRows()) {
         if (!isDated(row->fields[0], sex()))
             continue;
         const Decision* decision = decisionOf(table(), row->fields[0]);
-        if (!decision || decision->first())
+        if (!decision || (decision->first() && !decision->marked(kClassicMarker)))
             faults.add(*row, "dated (1985-2005 births below a quarter of 1945-1964's), " +
-                                 decisionShown(decision) + "; a dated name is fine at most");
+                                 decisionShown(decision) +
+                                 "; a dated name is first only with a why marked " +
+                                 std::string(kClassicMarker));
     }
 }
 
