@@ -1,7 +1,10 @@
 // The program's window on the bundled database, clicked a few times: prints how long the
 // window's warm-up took from the window shown to its end, then how long each click took from the
 // click to the list drawn, in nanoseconds, one line each. A process of its own per run, since
-// what only the first click pays (loading, caches) is paid once per process.
+// what only the first click pays (loading, caches) is paid once per process. With "connect"
+// after the number of clicks it connects before the first click, in the same settled window,
+// and prints how long the connect took before the clicks: the part of a first click that is the
+// connect.
 
 #include "app/Unit1.h"
 #include "app/application.h"
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -36,6 +40,7 @@ public:
 
 int main(int argc, char** argv) {
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 2;
+    const bool connectFirst = argc > 2 && std::strcmp(argv[2], "connect") == 0;
     ename::app::Application application(argc, argv);
     auto form = std::make_unique<TForm1>();
     form->ADOConnection1->setConnectionString(ename::data_access::databaseDescription(
@@ -67,6 +72,18 @@ int main(int argc, char** argv) {
         static_cast<long long>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(warmedUp - shown).count()));
     QTest::qWait(50);
+    if (connectFirst) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            form->ADOConnection1->Open();
+        } catch (...) {
+            return 1;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        std::printf("%lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+    }
     PaintCounter counter;
     form->ListBox1->viewport()->installEventFilter(&counter);
     for (int click = 0; click < clicks; ++click) {

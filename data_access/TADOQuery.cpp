@@ -61,15 +61,15 @@ int TADOQuery::MoveBy(int n) {
 }
 
 QString TADOQuery::FieldText(const QString& fieldName) const {
+    return FieldTextAt(FieldIndex(fieldName));
+}
+
+int TADOQuery::FieldIndex(const QString& fieldName) const {
     requireActive();
     const auto& names = result_->fieldNames;
-    for (qsizetype c = 0; c < names.size(); ++c) {
-        if (names[c].compare(fieldName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!result_->hasRow(row_))
-            return QString();
-        return result_->rows->value(row_, static_cast<std::size_t>(c));
-    }
+    for (qsizetype c = 0; c < names.size(); ++c)
+        if (names[c].compare(fieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(c);
     throw EDatabaseError::fieldNotFound(name_, fieldName);
 }
 

@@ -55,6 +55,9 @@ public:
     // empty for NULL or without a current row. Throws EDatabaseError when no column has that
     // name.
     QString FieldText(const QString& fieldName) const;
+    // The index of that column, for FieldTextAt: a reader of many rows looks a column up once.
+    // Throws EDatabaseError when no column has that name.
+    int FieldIndex(const QString& fieldName) const;
 
     // The result's column names as stored, and the current row's value of column i.
     QStringList FieldNames() const;

@@ -13,6 +13,7 @@
 #include "jet/jet_database.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstring>
 
 namespace ename::data_access {
@@ -40,11 +41,11 @@ bool decodedByUs(const MdbColumn& column) {
     return column.col_type == MDB_TEXT || column.col_type == MDB_MEMO;
 }
 
-FieldType fieldTypeOf(const MdbColumn& column) {
-    switch (column.col_type) {
+FieldType fieldTypeOf(const jet::ColumnPlace& column) {
+    switch (column.type) {
     case MDB_TEXT:
         // The format sizes a Text column in bytes of UTF-16.
-        return {FieldType::Kind::Text, column.col_size / 2};
+        return {FieldType::Kind::Text, column.size / 2};
     case MDB_MEMO:
         return {FieldType::Kind::Memo};
     case MDB_BYTE:
@@ -64,6 +65,18 @@ std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColu
     if (column.cur_value_len <= 0 || start + length > sizeof handle.pg_buf)
         return {};
     return {handle.pg_buf + start, length};
+}
+
+// libmdb's lookup of a table by name (g_ascii_strcasecmp): the same C strings but for the case
+// of ASCII letters.
+bool sameNameToLibmdb(const char* a, const char* b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(*a) != lower(*b))
+            return false;
+    return *a == *b;
 }
 
 // A file that is no Jet 4.0 database is refused from its first page, before the rest of it
@@ -180,9 +193,12 @@ void JetProvider::openInLibmdb(const ename::data_access::Deadline& deadline) {
     // Every table is checked now, so that a damaged file is refused at the connect, as a file
     // that cannot be opened is.
     std::vector<std::uint64_t> tables;
-    for (guint e = 0; e < handle_->catalog->len; ++e)
-        tables.push_back(
-            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e))->table_pg);
+    for (guint e = 0; e < handle_->catalog->len; ++e) {
+        const auto* entry =
+            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
+        tables.push_back(entry->table_pg);
+        tables_.push_back({entry->object_name, static_cast<std::uint32_t>(entry->table_pg)});
+    }
     if (database_->tablesDamage(tables))
         failDamagedFile(path_);
     failIfPassed(deadline, connectTimeout);
@@ -194,51 +210,51 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
     const QString tableName = tableOfSelectAll(commandText);
     QByteArray name = tableName.toUtf8();
     requireMemoryHeadroom();
+    // The first of the connect's tables whose name libmdb's lookup by name would take.
+    const auto found = std::find_if(tables_.begin(), tables_.end(), [&name](const auto& table) {
+        return sameNameToLibmdb(table.name.c_str(), name.constData());
+    });
+    if (found == tables_.end())
+        failInProvider(
+            QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
+                .arg(shownName(tableName)));
+    const std::uint32_t page = found->definitionPage;
+    if (database_->tableDamage(page))
+        failDamagedFile(path_);
+    const jet::CheckedTable& checked = *database_->checkedTable(page);
+
+    RecordSet result;
+    bool ours = path == ReadPath::Fastest;
+    for (std::size_t c = 0; c < checked.columns.size(); ++c) {
+        result.fieldNames.append(textFromUtf8(checked.columnNames[c]));
+        result.fieldTypes.push_back(fieldTypeOf(checked.columns[c]));
+        ours = ours && StoredRows::decodes(checked.columns[c].type);
+    }
+    if (ours) {
+        result.rows = readStoredRows(page, checked, deadline);
+        return result;
+    }
+    // libmdb converts the values of every other table, from its own reading of the definition.
     std::unique_ptr<MdbTableDef, TableDeleter> table(nullptr, TableDeleter{&lib_});
     {
         const LibMdb::Calls mdb(lib_);
         table.reset(mdb->read_table_by_name(handle_, name.data(), MDB_TABLE));
         refuseWhatLibmdbSpokeOf(mdb);
-    }
-    if (!table)
-        failInProvider(
-            QStringLiteral("数据库引擎找不到输入表或查询“%1”。请确认它存在且名称拼写正确")
-                .arg(shownName(tableName)));
-    if (database_->tableDamage(table->entry->table_pg))
-        failDamagedFile(path_);
-    {
-        const LibMdb::Calls mdb(lib_);
-        const bool read = mdb->read_columns(table.get()) != nullptr;
+        const bool read = table && mdb->read_columns(table.get()) != nullptr;
         refuseWhatLibmdbSpokeOf(mdb);
-        if (!read || !table->columns)
+        if (!read || !table->columns || table->num_cols != checked.columns.size())
             failDamagedFile(path_);
     }
-
-    RecordSet result;
-    bool ours = path == ReadPath::Fastest;
-    for (unsigned c = 0; c < table->num_cols; ++c) {
-        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
-        result.fieldNames.append(textFromUtf8(column->name));
-        result.fieldTypes.push_back(fieldTypeOf(*column));
-        ours = ours && StoredRows::decodes(static_cast<std::uint8_t>(column->col_type));
-    }
-    result.rows = ours ? readStoredRows(*table, deadline) : readThroughLibmdb(*table, deadline);
+    result.rows = readThroughLibmdb(*table, deadline);
     return result;
 }
 
 std::shared_ptr<RowValues>
-JetProvider::readStoredRows(const MdbTableDef& table,
+JetProvider::readStoredRows(std::uint32_t definitionPage, const jet::CheckedTable& table,
                             const ename::data_access::Deadline& deadline) {
-    std::vector<jet::ColumnPlace> places;
-    for (unsigned c = 0; c < table.num_cols; ++c)
-        places.push_back(
-            columnPlaceOf(*static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c))));
-    const bool hasVariable = table.num_var_cols > 0;
-    std::vector<std::uint8_t> map(table.usage_map, table.usage_map + table.map_sz);
     failIfPassed(deadline, QStringLiteral("查询超时已过期"));
-    return std::make_shared<StoredRows>(database_,
-                                        static_cast<std::uint32_t>(table.entry->table_pg),
-                                        std::move(map), std::move(places), hasVariable, path_);
+    return std::make_shared<StoredRows>(database_, definitionPage, table.ownedPagesMap,
+                                        table.columns, table.hasVariableColumns, path_);
 }
 
 std::shared_ptr<RowValues>

@@ -10,6 +10,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ename::data_access {
@@ -44,7 +45,8 @@ private:
     // The damaged-file error when libmdb wrote anything during calls: our structural check took
     // the file for sound, and libmdb found otherwise.
     void refuseWhatLibmdbSpokeOf(const LibMdb::Calls& calls) const;
-    std::shared_ptr<RowValues> readStoredRows(const MdbTableDef& table,
+    std::shared_ptr<RowValues> readStoredRows(std::uint32_t definitionPage,
+                                              const jet::CheckedTable& table,
                                               const ename::data_access::Deadline& deadline);
     std::shared_ptr<RowValues> readThroughLibmdb(MdbTableDef& table,
                                                  const ename::data_access::Deadline& deadline);
@@ -59,6 +61,13 @@ private:
     // query.
     std::shared_ptr<jet::Database> database_;
     MdbHandle* handle_ = nullptr;
+    // The catalog's tables as libmdb read them at the connect, in its order: a query finds its
+    // table here, and what the check read of it in database_, without asking libmdb again.
+    struct CatalogTable {
+        std::string name; // as libmdb gives it
+        std::uint32_t definitionPage;
+    };
+    std::vector<CatalogTable> tables_;
 };
 
 } // namespace ename::data_access

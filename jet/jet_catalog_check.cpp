@@ -1,5 +1,6 @@
 #include "jet/jet_catalog_check.h"
 
+#include "jet/jet_column_name.h"
 #include "jet/jet_format.h"
 #include "jet/jet_property_check.h"
 #include "jet/little_endian.h"
@@ -104,30 +105,8 @@ Damage gatherProperties(PageSource& pages, std::span<const std::uint8_t> page,
 } // namespace
 
 std::string libmdbNameKey(std::span<const std::uint8_t> stored) {
-    std::vector<std::uint16_t> units;
-    if (stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE) {
-        // libmdb's decompress_unicode: a zero byte switches between one-byte characters and
-        // UTF-16 units, and is looked for before either.
-        bool oneByte = true;
-        for (std::size_t i = 2; i < stored.size();) {
-            if (stored[i] == 0) {
-                oneByte = !oneByte;
-                ++i;
-            } else if (oneByte) {
-                units.push_back(stored[i++]);
-            } else if (i + 1 < stored.size()) {
-                units.push_back(readU16(stored, i));
-                i += 2;
-            } else {
-                break;
-            }
-        }
-    } else {
-        for (std::size_t i = 0; i + 1 < stored.size(); i += 2)
-            units.push_back(readU16(stored, i));
-    }
     std::string key;
-    for (const std::uint16_t unit : units) {
+    for (const std::uint16_t unit : libmdbNameUnits(stored)) {
         if (unit == 0)
             break; // where libmdb's C string ends
         key.push_back(unit < 0x80 ? lowerAscii(static_cast<char>(unit)) : '\x7f');

@@ -25,9 +25,10 @@ std::optional<std::string> Database::tableDamage(std::uint64_t definitionPage) {
         return std::nullopt;
     if (auto damage = findFileDamage(bytes(), header_))
         return damage;
-    if (auto damage = findTableDamage(pages_, definitionPage))
+    CheckedTable learned;
+    if (auto damage = findTableDamage(pages_, definitionPage, learned))
         return damage;
-    soundTables_.insert(definitionPage);
+    soundTables_.emplace(definitionPage, std::move(learned));
     return std::nullopt;
 }
 
@@ -40,19 +41,25 @@ std::optional<std::string> Database::tablesDamage(std::span<const std::uint64_t>
             unchecked.push_back(page);
     // Each check reads the pages only (they are decoded already) and keeps its own state.
     std::vector<std::optional<std::string>> damage(unchecked.size());
+    std::vector<CheckedTable> learned(unchecked.size());
     std::atomic<std::size_t> nextTable{0};
     // A small file's tables are checked on the caller's thread.
     const std::size_t parts = pages_.pageCount() < kPagesWorthAThread ? 1 : unchecked.size();
     base::runSideBySide(base::sideBySideParts(parts), [&](std::size_t) {
         for (std::size_t t; (t = nextTable.fetch_add(1)) < unchecked.size();)
-            damage[t] = findTableDamage(pages_, unchecked[t]);
+            damage[t] = findTableDamage(pages_, unchecked[t], learned[t]);
     });
     for (std::size_t t = 0; t < unchecked.size(); ++t) {
         if (damage[t])
             return damage[t];
-        soundTables_.insert(unchecked[t]);
+        soundTables_.emplace(unchecked[t], std::move(learned[t]));
     }
     return std::nullopt;
+}
+
+const CheckedTable* Database::checkedTable(std::uint64_t definitionPage) const {
+    const auto found = soundTables_.find(definitionPage);
+    return found == soundTables_.end() ? nullptr : &found->second;
 }
 
 } // namespace jet

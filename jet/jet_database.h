@@ -8,10 +8,11 @@
 #include "jet/jet_file_bytes.h"
 #include "jet/jet_header.h"
 #include "jet/jet_page_source.h"
+#include "jet/jet_structure_check.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,12 +49,15 @@ public:
     // side by side, each on a core of its own while there are cores to spare, since a large
     // file's rows are most of what a connect costs.
     std::optional<std::string> tablesDamage(std::span<const std::uint64_t> definitionPages);
+    // What the check read of the table defined on definitionPage, once it found it sound; nullptr
+    // before that.
+    const CheckedTable* checkedTable(std::uint64_t definitionPage) const;
 
 private:
     FileBytes file_;
     HeaderInfo header_;
     PageSource pages_; // over file_, already decoded
-    std::set<std::uint64_t> soundTables_;
+    std::map<std::uint64_t, CheckedTable> soundTables_;
 };
 
 } // namespace jet

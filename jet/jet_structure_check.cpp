@@ -2,6 +2,7 @@
 
 #include "base/side_by_side.h"
 #include "jet/jet_catalog_check.h"
+#include "jet/jet_column_name.h"
 #include "jet/jet_format.h"
 #include "jet/jet_header.h"
 #include "jet/jet_long_value.h"
@@ -30,6 +31,7 @@ constexpr std::uint64_t kMaxColumns = 255;
 struct ColumnInfo {
     ColumnPlace place;   // libmdb reads the low byte of the number only
     std::string nameKey; // for libmdb's binding by name (libmdbNameKey)
+    std::string name;    // as libmdb gives it (libmdbName)
 };
 
 std::string at(std::uint64_t page) {
@@ -42,7 +44,8 @@ bool bitSet(std::span<const std::uint8_t> bitmap, std::size_t bit) {
 
 class StructureCheck {
 public:
-    explicit StructureCheck(PageSource& pages) : pages_(pages) {}
+    // learned, when given, receives what the check read of a table it finds sound.
+    StructureCheck(PageSource& pages, CheckedTable* learned) : pages_(pages), learned_(learned) {}
 
     Damage table(std::uint64_t definitionPage) {
         std::vector<std::uint8_t> definition;
@@ -108,6 +111,8 @@ private:
             if (position + length > definition.size())
                 return "column names run past the table definition" + at(page);
             column.nameKey = libmdbNameKey(definition.subspan(position, length));
+            if (learned_)
+                column.name = libmdbName(definition.subspan(position, length));
             position += length;
         }
         // libmdb orders the columns by number with an unstable sort: equal numbers would
@@ -134,7 +139,16 @@ private:
             return "owned-pages map: " + *damage + ", table" + at(page);
         if (auto damage = usageMap(readU32(definition, kTdefFreeMapOffset), nullptr, 0))
             return "free-space map: " + *damage + ", table" + at(page);
-        return rows(static_cast<std::uint32_t>(page), ownedMap, std::move(places), varColumns > 0);
+        auto damage = rows(static_cast<std::uint32_t>(page), ownedMap, places, varColumns > 0);
+        if (!damage && learned_) {
+            learned_->columnNames.clear();
+            for (ColumnInfo& column : columns_)
+                learned_->columnNames.push_back(std::move(column.name));
+            learned_->columns = std::move(places);
+            learned_->ownedPagesMap.assign(ownedMap.begin(), ownedMap.end());
+            learned_->hasVariableColumns = varColumns > 0;
+        }
+        return damage;
     }
 
     // A table's walk over its rows, as RowLocator takes it.
@@ -309,6 +323,7 @@ private:
     }
 
     PageSource& pages_;
+    CheckedTable* learned_;
     std::vector<ColumnInfo> columns_; // in libmdb's order, by number
     CatalogColumns catalog_;          // of the catalog's definition
 };
@@ -329,7 +344,12 @@ std::optional<std::string> findFileDamage(std::span<const std::uint8_t> file,
 }
 
 std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage) {
-    return StructureCheck(pages).table(definitionPage);
+    return StructureCheck(pages, nullptr).table(definitionPage);
+}
+
+std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage,
+                                           CheckedTable& learned) {
+    return StructureCheck(pages, &learned).table(definitionPage);
 }
 
 std::optional<std::string> findStructuralDamage(std::span<const std::uint8_t> file) {

@@ -5,10 +5,13 @@
 // print what it found to standard output and standard error. What it reads of the catalog beyond
 // its rows is checked in jet_catalog_check.h.
 
+#include "jet/jet_row_layout.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace jet {
 
@@ -36,5 +39,18 @@ std::optional<std::string> findFileDamage(std::span<const std::uint8_t> file,
 
 // findTableDamage on the pages of a file that findFileDamage found sound.
 std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage);
+
+// What the check reads of a table it finds sound, as libmdb reads it from the same definition:
+// enough to find the table's rows and name their values without asking libmdb again.
+struct CheckedTable {
+    std::vector<ColumnPlace> columns;     // in libmdb's order, by number
+    std::vector<std::string> columnNames; // as libmdb gives them (libmdbName), the same order
+    std::vector<std::uint8_t> ownedPagesMap;
+    bool hasVariableColumns = false;
+};
+
+// findTableDamage, and when it finds nothing, what it read into learned.
+std::optional<std::string> findTableDamage(PageSource& pages, std::uint64_t definitionPage,
+                                           CheckedTable& learned);
 
 } // namespace jet

@@ -2,6 +2,8 @@
 
 #include "data_access/TADOQuery.h"
 
+#include <vector>
+
 namespace ename::picker {
 
 QString tableForGender(const QString& genderText) {
@@ -36,13 +38,19 @@ void submitNames(data_access::TADOQuery& query, RandomSource& random, const QStr
     query.SQL().Clear();
     query.SQL().Add(statementForGender(genderText));
     query.Open();
+    const QStringList& columns = pickedColumns();
+    // The columns' places in the result, looked up once: at the first pick, after its draw, where
+    // a missing column has always failed.
+    std::vector<int> places;
     for (int pick = 0; pick < kPicksPerSubmit; ++pick) {
         query.MoveBy(static_cast<int>(drawMove(random)));
-        // All three reads come first, so that a missing column appends nothing of this pick.
-        const QStringList& columns = pickedColumns();
-        const QString name = query.FieldText(columns[0]);
-        const QString language = query.FieldText(columns[1]);
-        const QString meaning = query.FieldText(columns[2]);
+        if (places.empty())
+            for (const QString& column : columns)
+                places.push_back(query.FieldIndex(column));
+        // All three reads come first, so that a failed read appends nothing of this pick.
+        const QString name = query.FieldTextAt(places[0]);
+        const QString language = query.FieldTextAt(places[1]);
+        const QString meaning = query.FieldTextAt(places[2]);
         lines.append(name);
         const QStringList& prefixes = pickedLinePrefixes();
         lines.append(prefixes[0] + language);

@@ -1,8 +1,9 @@
 // Stands in for libmdb.so.3 (put its folder first on LD_LIBRARY_PATH): every function goes on to
-// the real library, and with ENAME_PLANTED_MDB_OUTPUT set, mdb_read_catalog and mdb_fetch_row
-// first write one byte, "X", where a damaged file makes libmdb write: "stdout" or "stderr" through
-// stdio (buffered, as libmdb's dumps are), "descriptor" straight to descriptor 1. A planted fault:
-// the fuzzer and the tests must find it, and no output of ours may hold the byte.
+// the real library, and with ENAME_PLANTED_MDB_OUTPUT set, mdb_read_catalog,
+// mdb_read_table_by_name, mdb_read_columns and mdb_fetch_row first write one byte, "X", where a
+// damaged file makes libmdb write: "stdout" or "stderr" through stdio (buffered, as libmdb's dumps
+// are), "descriptor" straight to descriptor 1. A planted fault: the fuzzer and the tests must find
+// it, and no output of ours may hold the byte.
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +68,13 @@ GPtrArray* mdb_read_catalog(MdbHandle* mdb, int type) {
 
 MdbTableDef* mdb_read_table_by_name(MdbHandle* mdb, gchar* table_name, int obj_type) {
     static const auto f = real<decltype(&mdb_read_table_by_name)>("mdb_read_table_by_name");
+    speak();
     return f(mdb, table_name, obj_type);
 }
 
 GPtrArray* mdb_read_columns(MdbTableDef* table) {
     static const auto f = real<decltype(&mdb_read_columns)>("mdb_read_columns");
+    speak();
     return f(table);
 }
 

@@ -316,6 +316,34 @@ TEST_F(Provider, QueryWalksForwardAndStopsAtItsEnd) {
     EXPECT_TRUE(c.connection.Connected());
 }
 
+TEST_F(Provider, QueryLooksAColumnUpOnceForEveryRow) {
+    // The column of the name in any case, its place good for every row of the query.
+    jet::Table table{"enamem",
+                     {{"name", jet::ColumnType::Text},
+                      {"language", jet::ColumnType::Text},
+                      {"mean", jet::ColumnType::Text}},
+                     {{std::string("a0"), std::string("b0"), std::string("m0")},
+                      {std::string("a1"), std::string("b1"), std::string("m1")}}};
+    program.writeDatabase({table});
+    Components c(description());
+    c.query.SQL().Add("select * from enamem;");
+    EXPECT_THROW(c.query.FieldIndex("name"), EDatabaseError); // closed
+    c.query.Open();
+    const int name = c.query.FieldIndex("NAME");
+    const int mean = c.query.FieldIndex("Mean");
+    EXPECT_EQ(name, 0);
+    EXPECT_EQ(c.query.FieldTextAt(mean), "m0");
+    c.query.MoveBy(1);
+    EXPECT_EQ(c.query.FieldTextAt(name), "a1");
+    EXPECT_EQ(c.query.FieldTextAt(mean), "m1");
+    try {
+        c.query.FieldIndex("meaning");
+        ADD_FAILURE() << "no column is named so";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "ADOQuery1: Field 'meaning' not found");
+    }
+}
+
 TEST_F(Provider, ReadsTextBeyondTheBasicPlaneAndBothTextForms) {
     // libmdb alone reads 𠮷 as "??"; the one-byte form and long-value Memo take other paths.
     jet::Table table{"enamem",

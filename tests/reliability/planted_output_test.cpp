@@ -4,9 +4,11 @@
 // damaged, and `enamedb dump` must keep the byte out of its output and fail. Unplanted, the same
 // library reads the file as the real one does.
 
+#include "data_access/exceptions.h"
 #include "fuzz/driver/reader_comparison.h"
 #include "tests/reliability/reliability_support.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/name_database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +78,37 @@ TEST_P(PlantedOutputAt, IsFoundAndReachesNoOutputOfOurs) {
     EXPECT_EQ(dumped.exitCode, 1);
     EXPECT_EQ(dumped.out, "");
     EXPECT_EQ(dumped.err, "enamedb: “" + file.string() + "”不是有效的数据库文件\n");
+}
+
+TEST_F(PlantedOutput, AQueryOnAnOpenConnectionAsksLibmdbOnlyForValuesItConverts) {
+    // What the connect's check read of each table is all a query of the name tables needs, so it
+    // reads them whatever libmdb would say now; a table with a Date/Time column is read through
+    // libmdb, which then speaks, and is refused.
+    ename::test::ProgramFolder program;
+    program.writeDatabase({ename::test::nameTable("enamem", 3),
+                           {"dated",
+                            {{"when", jet::ColumnType::DateTime}, {"name", jet::ColumnType::Text}},
+                            {{45000.25, std::string("a")}}}});
+    ename::test::Components c(program.description());
+    c.connection.Open();
+    ::setenv(kPlanted, "stderr", 1);
+    for (int submit = 0; submit < 2; ++submit) {
+        c.query.SQL().Clear();
+        c.query.SQL().Add("select * from ENAMEM;");
+        c.query.Open();
+        c.query.MoveBy(2);
+        EXPECT_EQ(c.query.FieldText("name"), "Name0002");
+        EXPECT_EQ(c.query.FieldNames(), QStringList({"name", "language", "mean"}));
+    }
+    c.query.SQL().Clear();
+    c.query.SQL().Add("select * from dated;");
+    try {
+        c.query.Open();
+        ADD_FAILURE() << "libmdb's words went unnoticed";
+    } catch (const ename::data_access::EOleException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("不是有效的数据库文件")))
+            << e.message().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, PlantedOutputAt,
