@@ -33,8 +33,6 @@ struct ConnectionDescription {
     // The database password as the build's setting or enamedb's password file gives it, UTF-8;
     // the provider turns it into the header's UTF-16 once, when it compares the two.
     std::string password;
-
-    bool operator==(const ConnectionDescription&) const = default;
 };
 
 // The description as the components' ConnectionString shows it, the provider's name in lower

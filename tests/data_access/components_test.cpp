@@ -96,8 +96,8 @@ TEST(ConnectionDescription, QuotesAFolderThatWouldChangeItsMeaning) {
 TEST(ConnectionDescription, ParsesByTheUsualRules) {
     const auto pairs = parseConnectionString(" Provider = Microsoft.Jet.OLEDB.4.0 ;DATA "
                                              "SOURCE='a;''b';Password=\"x\"\"y\";empty=;last=z");
-    EXPECT_EQ(pairs.value("provider"), "Microsoft.Jet.OLEDB.4.0");
-    EXPECT_EQ(pairs.value("data source"), "a;'b");
+    EXPECT_EQ(pairs.value(kProviderKey.toString()), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(pairs.value(kDataSourceKey.toString()), "a;'b");
     EXPECT_EQ(pairs.value("password"), "x\"y");
     EXPECT_EQ(pairs.value("empty"), "");
     EXPECT_EQ(pairs.value("last"), "z");
@@ -626,9 +626,11 @@ TEST(ProviderReadPaths, AgreeOnTheBundledDatabaseAndEngineWrittenFiles) {
 TEST_F(Provider, RefusesADescriptionOfAnotherProvider) {
     program.writeDatabase({nameTable("enamem", 3)});
     auto described = description();
-    described.provider = "MICROSOFT.JET.OLEDB.4.0";
+    // The provider takes its name in any letter case, as the text's lower case shows it.
+    described.provider = kJetProvider.toString().toUpper();
     EXPECT_EQ(openFailure(described), "");
-    for (const QString other : {"Microsoft.ACE.OLEDB.12.0", "", "Microsoft.Jet.OLEDB.4.0 "}) {
+    for (const QString& other :
+         {QStringLiteral("Microsoft.ACE.OLEDB.12.0"), QString(), kJetProvider.toString() + u' '}) {
         described.provider = other;
         EXPECT_EQ(openFailure(described), "找不到提供程序。可能未正确安装") << other.toStdString();
     }
