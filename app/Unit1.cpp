@@ -5,8 +5,8 @@
 #include "app/maker_web_page.h"
 #include "app/program_file.h"
 #include "app/toolkit/list_box_lines.h"
+#include "data_access/component_setup.h"
 #include "data_access/connection_string.h"
-#include "data_access/database_password.h"
 #include "picker/name_picker.h"
 #include "ui_Unit1.h"
 
@@ -31,10 +31,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     // Designer file holds widgets only).
     ADOConnection1 =
         std::make_unique<ename::data_access::TADOConnection>(QStringLiteral("ADOConnection1"));
-    ADOConnection1->setLoginPrompt(false);
-    ADOConnection1->setProvider(ename::data_access::jetProviderName());
     ADOQuery1 = std::make_unique<ename::data_access::TADOQuery>(QStringLiteral("ADOQuery1"));
-    ADOQuery1->setConnection(ADOConnection1.get());
+    ename::data_access::setUpComponents(*ADOConnection1, *ADOQuery1);
 
     // Owned by the list; it draws nothing the user sees.
     new ename::app::FirstSubmitWarmUp(*ListBox1);
@@ -55,8 +53,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     // the database by a relative path, which the provider refuses as an invalid path rather
     // than look for it in the working folder.
     ADOConnection1->setConnectionString(ename::data_access::nameDatabaseDescription(
-        ename::app::programFilePath().value_or(QString()),
-        ename::data_access::buildDatabasePassword()));
+        ename::app::programFilePath().value_or(QString())));
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

@@ -41,7 +41,7 @@ static void BM_ReadFileOnce(benchmark::State& state) {
 }
 
 static void BM_Connect(benchmark::State& state) {
-    const QString description = ename::data_access::databaseDescription(
+    const auto description = ename::data_access::databaseDescription(
         QString::fromStdString(databasePath), "bench-password");
     for (auto _ : state) {
         ename::data_access::TADOConnection connection;

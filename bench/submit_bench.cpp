@@ -34,7 +34,7 @@ std::filesystem::path databaseWithRows(int rows) {
     return path;
 }
 
-QString description(int rows) {
+ename::data_access::ConnectionDescription description(int rows) {
     return ename::data_access::databaseDescription(
         QString::fromStdString(databaseWithRows(rows).string()), "123456abcdefg");
 }
@@ -59,11 +59,11 @@ BENCHMARK(BM_SubmitOnOpenConnection)
     ->Unit(benchmark::kMillisecond);
 
 static void BM_FirstSubmitWithConnect(benchmark::State& state) {
-    const QString text = description(static_cast<int>(state.range(0)));
+    const auto described = description(static_cast<int>(state.range(0)));
     NullLines lines;
     for (auto _ : state) {
         ename::data_access::TADOConnection connection;
-        connection.setConnectionString(text);
+        connection.setConnectionString(described);
         ename::data_access::TADOQuery query;
         query.setConnection(&connection);
         ename::picker::RandomSource random;

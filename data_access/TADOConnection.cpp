@@ -18,18 +18,10 @@ TADOConnection::~TADOConnection() {
         OnDestroy(name_);
 }
 
-void TADOConnection::setConnected(bool on) {
-    if (on)
-        Open();
-    else
-        Close();
-}
-
 void TADOConnection::Open() {
     if (database_)
         return;
-    database_ =
-        JetProvider::open(*lib_, connectionString_, std::chrono::seconds(connectionTimeout_));
+    database_ = JetProvider::open(*lib_, description_, std::chrono::seconds(connectionTimeout_));
 }
 
 void TADOConnection::Close() {

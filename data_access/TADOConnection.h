@@ -3,11 +3,13 @@
 // The connection component: where the names come from and whether the file is open. It
 // connects synchronously and only reads.
 
+#include "data_access/connection_string.h"
 #include "data_access/record_set.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ename::data_access {
 
@@ -32,16 +34,18 @@ public:
     void setLoginPrompt(bool on) { loginPrompt_ = on; }
     const QString& Provider() const { return provider_; }
     void setProvider(const QString& provider) { provider_ = provider; }
-    const QString& ConnectionString() const { return connectionString_; }
-    // Takes effect at the next connect.
-    void setConnectionString(const QString& description) { connectionString_ = description; }
+    // The description as its text, made from the data it was given.
+    QString ConnectionString() const { return connectionString(description_); }
+    // Takes effect at the next connect, which hands the description to the provider as it is.
+    void setConnectionString(ConnectionDescription description) {
+        description_ = std::move(description);
+    }
     bool KeepConnection() const { return keepConnection_; }
     int ConnectionTimeout() const { return connectionTimeout_; }
     TConnectMode Mode() const { return mode_; }
     TCursorLocation CursorLocation() const { return cursorLocation_; }
 
     bool Connected() const { return database_ != nullptr; }
-    void setConnected(bool on);
     // Throws EOleException with the provider's message; a failed connect leaves it closed.
     void Open();
     void Close();
@@ -60,7 +64,7 @@ private:
     const LibMdb* lib_;
     bool loginPrompt_ = true;
     QString provider_;
-    QString connectionString_;
+    ConnectionDescription description_;
     bool keepConnection_ = true;
     int connectionTimeout_ = 15;
     TConnectMode mode_ = cmUnknown;

@@ -17,7 +17,6 @@ public:
 
     void Clear();
     void Add(const QString& line);
-    const QString& operator[](int index) const { return lines_.at(index); }
     // The lines, each followed by CR LF.
     QString Text() const;
 

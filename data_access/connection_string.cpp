@@ -16,47 +16,27 @@ QString quoteValue(const QString& value) {
     return quote + quoted + quote;
 }
 
+void appendPair(QString& text, QStringView key, const QString& value) {
+    if (!text.isEmpty())
+        text += u';';
+    text += key;
+    text += u'=';
+    text += value;
+}
+
 } // namespace
 
-QMap<QString, QString> parseConnectionString(const QString& description) {
-    QMap<QString, QString> pairs;
-    qsizetype pos = 0;
-    const qsizetype n = description.size();
-    while (pos < n) {
-        const qsizetype equals = description.indexOf(u'=', pos);
-        if (equals < 0)
-            break;
-        const QString key = description.mid(pos, equals - pos).trimmed().toLower();
-        pos = equals + 1;
-        while (pos < n && description.at(pos).isSpace())
-            ++pos;
-        QString value;
-        if (pos < n && (description.at(pos) == u'\'' || description.at(pos) == u'"')) {
-            const QChar quote = description.at(pos++);
-            while (pos < n) {
-                if (description.at(pos) == quote) {
-                    if (pos + 1 < n && description.at(pos + 1) == quote) {
-                        value += quote;
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                value += description.at(pos++);
-            }
-            const qsizetype semicolon = description.indexOf(u';', pos);
-            pos = semicolon < 0 ? n : semicolon + 1;
-        } else {
-            const qsizetype semicolon = description.indexOf(u';', pos);
-            const qsizetype end = semicolon < 0 ? n : semicolon;
-            value = description.mid(pos, end - pos).trimmed();
-            pos = semicolon < 0 ? n : semicolon + 1;
-        }
-        if (!key.isEmpty())
-            pairs.insert(key, value);
-    }
-    return pairs;
+QString connectionString(const ConnectionDescription& description) {
+    QString text;
+    appendPair(text, kProviderKey, description.provider.toLower());
+    // The engine's own user account, admin without a password; the database password is the
+    // file's, below.
+    appendPair(text, kUserPasswordKey, QStringLiteral("''"));
+    appendPair(text, kUserIdKey, QStringLiteral("admin"));
+    appendPair(text, kDataSourceKey, quoteValue(description.dataSource));
+    appendPair(text, kPersistSecurityInfoKey, QStringLiteral("true"));
+    appendPair(text, kDatabasePasswordKey, quoteValue(textFromUtf8(description.password)));
+    return text;
 }
 
 QString programFolder(const QString& programFile) {
@@ -64,22 +44,12 @@ QString programFolder(const QString& programFile) {
     return programFile.left(slash + 1);
 }
 
-QString jetProviderName() {
-    return QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+ConnectionDescription databaseDescription(const QString& dataSource, std::string_view password) {
+    return {.dataSource = dataSource, .password = std::string(password)};
 }
 
-QString databaseDescription(const QString& dataSource, std::string_view password) {
-    return QStringLiteral("provider=") + jetProviderName().toLower() +
-           QStringLiteral(";password='';user id=admin;data source=") + quoteValue(dataSource) +
-           QStringLiteral(";persist security info=true;jet oledb:database password=") +
-           quoteValue(textFromUtf8(password));
-}
-
-} // namespace ename::data_access
-
-namespace ename::data_access {
-
-QString nameDatabaseDescription(const QString& programFile, std::string_view password) {
+ConnectionDescription nameDatabaseDescription(const QString& programFile,
+                                              std::string_view password) {
     return databaseDescription(programFolder(programFile) + QStringLiteral("./config/ename.dat"),
                                password);
 }

@@ -1,6 +1,6 @@
 #include "data_access/jet_provider.h"
 
-#include "data_access/connection_string.h"
+#include "base/unicode.h"
 #include "data_access/database_file.h"
 #include "data_access/deadline.h"
 #include "data_access/exceptions.h"
@@ -20,7 +20,6 @@ namespace ename::data_access {
 
 namespace {
 
-const QString kPasswordKey = QStringLiteral("jet oledb:database password");
 // The longest text libmdb gives of a value it converts, its own default: every type left to it
 // (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
 // far shorter. Its catalog reader needs at least this much for the objects' properties.
@@ -145,21 +144,22 @@ JetProvider::~JetProvider() {
         lib_.close(handle_);
 }
 
-std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib, const QString& description,
+std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib,
+                                               const ConnectionDescription& description,
                                                std::chrono::seconds limit) {
     const ename::data_access::Deadline deadline(limit);
-    const auto pairs = parseConnectionString(description);
-    if (pairs.value(QStringLiteral("provider")).compare(jetProviderName(), Qt::CaseInsensitive) !=
-        0)
+    if (description.provider.compare(kJetProvider, Qt::CaseInsensitive) != 0)
         failInProvider(QStringLiteral("找不到提供程序。可能未正确安装"), kProviderNotFound);
 
-    const QString path = pairs.value(QStringLiteral("data source"));
+    const QString& path = description.dataSource;
     auto file = readDatabase(path);
     if (file->structuralDamage())
         failDamagedFile(path);
-    // A file without a password opens whatever the description holds, as the engine does.
+    // A file without a password opens whatever the description holds, as the engine does. The
+    // given password reaches the header's UTF-16 in one conversion, character for character (a
+    // U+FEFF that starts it included); bytes that are no UTF-8 match no password.
     const auto& password = file->header().password;
-    if (password && *password != pairs.value(kPasswordKey).toStdU16String())
+    if (password && base::utf8ToUtf16(description.password) != *password)
         failInProvider(QStringLiteral("密码无效"), kInvalidPassword);
 
     std::unique_ptr<JetProvider> database(new JetProvider(lib, path, std::move(file)));

@@ -2,6 +2,7 @@
 
 // Our stand-in for the Jet provider: an open, read-only name database file.
 
+#include "data_access/connection_string.h"
 #include "data_access/deadline.h"
 #include "data_access/libmdb.h"
 #include "data_access/record_set.h"
@@ -17,12 +18,12 @@ namespace ename::data_access {
 
 class JetProvider {
 public:
-    // Connects by a connection description. Throws EOleException with our provider's
+    // Connects to the database the description names. Throws EOleException with our provider's
     // message when the file is missing, is no Jet 4.0 file, is damaged, or the password is
     // wrong, or when connecting takes longer than limit (libmdb cannot be interrupted, so the
     // limit is checked between its steps; the structural checks keep each step bounded).
-    static std::unique_ptr<JetProvider> open(const LibMdb& lib, const QString& description,
-                                             std::chrono::seconds limit);
+    static std::unique_ptr<JetProvider>
+    open(const LibMdb& lib, const ConnectionDescription& description, std::chrono::seconds limit);
     ~JetProvider();
     JetProvider(const JetProvider&) = delete;
     JetProvider& operator=(const JetProvider&) = delete;

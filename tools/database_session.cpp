@@ -1,6 +1,7 @@
 #include "tools/database_session.h"
 
 #include "base/quoted_input.h"
+#include "data_access/component_setup.h"
 #include "data_access/connection_string.h"
 #include "data_access/utf8_text.h"
 #include "tools/password_source.h"
@@ -10,12 +11,10 @@
 namespace enamedb {
 
 DatabaseSession::DatabaseSession(const std::string& file, const CommandLine& commandLine) {
-    connection.setLoginPrompt(false);
-    connection.setProvider(ename::data_access::jetProviderName());
-    const std::string password = readPassword(commandLine.option("password-file"));
+    ename::data_access::setUpComponents(connection, query);
     connection.setConnectionString(ename::data_access::databaseDescription(
-        QFileInfo(ename::data_access::textFromUtf8(file)).absoluteFilePath(), password));
-    query.setConnection(&connection);
+        QFileInfo(ename::data_access::textFromUtf8(file)).absoluteFilePath(),
+        readPassword(commandLine.option("password-file"))));
 }
 
 QString selectAllFrom(const QString& table) {

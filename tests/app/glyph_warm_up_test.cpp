@@ -29,7 +29,6 @@ TEST(GlyphWarmUpTest, DrawsEveryCharacterOfTheLinesOfTheBundledDatabase) {
     const QList<uint> warmed = GlyphWarmUp::listCharacters().toUcs4();
     const QSet<uint> known(warmed.begin(), warmed.end());
     ename::data_access::TADOConnection connection;
-    connection.setProvider(ename::data_access::jetProviderName());
     connection.setConnectionString(ename::data_access::databaseDescription(
         QStringLiteral(ENAME_TEST_BUNDLED_DATABASE), ename::data_access::buildDatabasePassword()));
     const QStringList& columns = ename::picker::pickedColumns();

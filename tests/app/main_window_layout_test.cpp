@@ -104,8 +104,8 @@ void MainWindowLayoutTest::startsInTheStoredState() {
     // Compared, not printed: the description holds the build's password.
     QVERIFY(
         TForm1().ADOConnection1->ConnectionString() ==
-        ename::data_access::nameDatabaseDescription(QCoreApplication::applicationFilePath(),
-                                                    ename::data_access::buildDatabasePassword()));
+        ename::data_access::connectionString(ename::data_access::nameDatabaseDescription(
+            QCoreApplication::applicationFilePath(), ename::data_access::buildDatabasePassword())));
     QVERIFY(!form.ADOConnection1->LoginPrompt());
     QCOMPARE(form.ADOConnection1->Provider(), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
     QCOMPARE(form.ADOQuery1->Connection(), form.ADOConnection1.get());

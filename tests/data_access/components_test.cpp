@@ -1,5 +1,6 @@
 // The connection and query components and our Jet provider, on real files.
 
+#include "data_access/component_setup.h"
 #include "data_access/connection_string.h"
 #include "data_access/database_password.h"
 #include "data_access/exceptions.h"
@@ -7,6 +8,7 @@
 #include "data_access/libmdb.h"
 #include "jet/jet_header.h"
 #include "jet/little_endian.h"
+#include "tests/support/connection_text.h"
 #include "tests/support/name_database_fixture.h"
 #include "tests/support/samples/sample_databases.h"
 #include "tests/support/stored_row_bytes.h"
@@ -28,10 +30,11 @@ namespace {
 using namespace ename::data_access;
 using ename::test::Components;
 using ename::test::nameTable;
+using ename::test::parseConnectionString;
 using ename::test::ProgramFolder;
 namespace fs = std::filesystem;
 
-QString openFailure(const QString& description,
+QString openFailure(const ConnectionDescription& description,
                     const QString& statement = "select * from enamem;") {
     Components c(description);
     c.query.SQL().Add(statement);
@@ -69,7 +72,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 TEST(ConnectionDescription, IsJoinedFromTheProgramFolderAndThePassword) {
-    EXPECT_EQ(nameDatabaseDescription("/opt/ename/ename", "123456abcdefg"),
+    EXPECT_EQ(connectionString(nameDatabaseDescription("/opt/ename/ename", "123456abcdefg")),
               "provider=microsoft.jet.oledb.4.0;password='';user id=admin;"
               "data source=/opt/ename/./config/ename.dat;persist security info=true;"
               "jet oledb:database password=123456abcdefg");
@@ -80,20 +83,21 @@ TEST(ConnectionDescription, QuotesAFolderThatWouldChangeItsMeaning) {
     const QString folders[] = {"/tmp/a;b/", "/tmp/it's/", "/tmp/say \"hi\"/", "/tmp/名字;'\"/",
                                "/tmp/ lead/"};
     for (const auto& folder : folders) {
-        const auto pairs = parseConnectionString(nameDatabaseDescription(folder + "ename", "pw;x"));
-        EXPECT_EQ(pairs.value("data source"), folder + "./config/ename.dat")
+        const auto pairs = parseConnectionString(
+            connectionString(nameDatabaseDescription(folder + "ename", "pw;x")));
+        EXPECT_EQ(pairs.value(kDataSourceKey.toString()), folder + "./config/ename.dat")
             << folder.toStdString();
-        EXPECT_EQ(pairs.value("jet oledb:database password"), "pw;x");
-        EXPECT_EQ(pairs.value("provider"), "microsoft.jet.oledb.4.0");
-        EXPECT_EQ(pairs.value("password"), "");
+        EXPECT_EQ(pairs.value(kDatabasePasswordKey.toString()), "pw;x");
+        EXPECT_EQ(pairs.value(kProviderKey.toString()), "microsoft.jet.oledb.4.0");
+        EXPECT_EQ(pairs.value(kUserPasswordKey.toString()), "");
     }
 }
 
 TEST(ConnectionDescription, ParsesByTheUsualRules) {
     const auto pairs = parseConnectionString(" Provider = Microsoft.Jet.OLEDB.4.0 ;DATA "
                                              "SOURCE='a;''b';Password=\"x\"\"y\";empty=;last=z");
-    EXPECT_EQ(pairs.value("provider"), "Microsoft.Jet.OLEDB.4.0");
-    EXPECT_EQ(pairs.value("data source"), "a;'b");
+    EXPECT_EQ(pairs.value(kProviderKey.toString()), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(pairs.value(kDataSourceKey.toString()), "a;'b");
     EXPECT_EQ(pairs.value("password"), "x\"y");
     EXPECT_EQ(pairs.value("empty"), "");
     EXPECT_EQ(pairs.value("last"), "z");
@@ -123,7 +127,8 @@ TEST(Exceptions, MessagesFollowTheDisplayRules) {
 class Provider : public ::testing::Test {
 protected:
     ProgramFolder program;
-    QString description(const std::string& password = ProgramFolder::kPassword) const {
+    ConnectionDescription
+    description(const std::string& password = ProgramFolder::kPassword) const {
         return nameDatabaseDescription(program.programFile(), password);
     }
     QString path() const {
@@ -198,6 +203,42 @@ TEST_F(Provider, OpensAPasswordFileOnlyWithExactlyThatPassword) {
     // A file without a password opens whatever the setting holds, as the engine does.
     program.writeDatabase({nameTable("enamem", 3)}, "");
     EXPECT_EQ(openFailure(description("anything")), "");
+}
+
+TEST_F(Provider, TakesThePasswordToTheHeaderCheckCharacterForCharacter) {
+    // Each file opens with its password exactly as given, and not with what a reading of the
+    // connection text or a conversion on the way could have made of it: the password without a
+    // character at its ends, blanks trimmed, a quote or separator taken for the text's own.
+    struct Case {
+        const char* what;
+        std::string password;
+        std::string near;
+    } const cases[] = {
+        {"a leading U+FEFF", "\uFEFFpw", "pw"},
+        {"U+FEFF alone", "\uFEFF", "\uFEFF\uFEFF"},
+        {"U+FEFF inside and last", "p\uFEFFw\uFEFF", "p\uFEFFw"},
+        {"ASCII blanks around it", " pw\t", "pw"},
+        {"other blanks around it", "\u3000密码\u00A0\u0085", "密码"},
+        {"the text's separators", "a;b=c", "a"},
+        {"both quotes", "'\"pw\"'", "\"pw\""},
+        {"quoted as the text quotes", "\"pw\"", "pw"},
+        {"a line break inside", "p\rw", "pw"},
+        {"the plane's last characters", "\uFFFD\uFFFE\uFFFF", "\uFFFD\uFFFE"},
+        {"letters a case fold would join", "ǅİß", "ǆi̇ss"},
+        {"twenty characters", "一二三四五六七八九十一二三四五六七八九十",
+         "一二三四五六七八九十一二三四五六七八九"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.writeDatabase({nameTable("enamem", 3)}, c.password);
+        EXPECT_EQ(openFailure(description(c.password)), "");
+        EXPECT_EQ(openFailure(description(c.near)), "密码无效");
+    }
+    // Bytes that are no UTF-8 are no password at all, not the replacement character a lenient
+    // decoder would make of them.
+    program.writeDatabase({nameTable("enamem", 3)}, "\uFFFD");
+    for (const std::string broken : {"\xFF", "\xEF\xBF", "\xED\xA0\x80"})
+        EXPECT_EQ(openFailure(description(broken)), "密码无效");
 }
 
 TEST_F(Provider, ReadsEngineWrittenFiles) {
@@ -608,6 +649,19 @@ TEST(ProviderReadPaths, AgreeOnTheBundledDatabaseAndEngineWrittenFiles) {
                     << entry.path() << ": " << e.message().toStdString();
             }
         }
+}
+
+TEST_F(Provider, RefusesADescriptionOfAnotherProvider) {
+    program.writeDatabase({nameTable("enamem", 3)});
+    auto described = description();
+    // The provider takes its name in any letter case, as the text's lower case shows it.
+    described.provider = kJetProvider.toString().toUpper();
+    EXPECT_EQ(openFailure(described), "");
+    for (const QString& other :
+         {QStringLiteral("Microsoft.ACE.OLEDB.12.0"), QString(), kJetProvider.toString() + u' '}) {
+        described.provider = other;
+        EXPECT_EQ(openFailure(described), "找不到提供程序。可能未正确安装") << other.toStdString();
+    }
 }
 
 TEST(Components, HaveTheirDesignerNamesAndDefaults) {

@@ -1,6 +1,6 @@
 #include "tests/support/name_database_fixture.h"
 
-#include "data_access/connection_string.h"
+#include "data_access/component_setup.h"
 #include "tests/support/run_process.h"
 
 #include <fstream>
@@ -20,7 +20,7 @@ ProgramFolder::ProgramFolder(const std::string& subfolder) : folder_(dir_ / subf
     std::ofstream(dir_ / "password") << kPassword;
 }
 
-QString ProgramFolder::description(const std::string& password) const {
+data_access::ConnectionDescription ProgramFolder::description(const std::string& password) const {
     return data_access::nameDatabaseDescription(programFile(), password);
 }
 
@@ -54,11 +54,9 @@ void ProgramFolder::writeDatabase(const std::vector<jet::Table>& tables,
     writeNameDatabase(databaseFile(), tables, password);
 }
 
-Components::Components(const QString& description) {
-    connection.setLoginPrompt(false);
-    connection.setProvider(ename::data_access::jetProviderName());
-    connection.setConnectionString(description);
-    query.setConnection(&connection);
+Components::Components(data_access::ConnectionDescription description) {
+    data_access::setUpComponents(connection, query);
+    connection.setConnectionString(std::move(description));
 }
 
 } // namespace ename::test

@@ -5,6 +5,7 @@
 
 #include "data_access/TADOConnection.h"
 #include "data_access/TADOQuery.h"
+#include "data_access/connection_string.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +26,7 @@ public:
     // The program's file, whose folder holds config/ename.dat.
     QString programFile() const;
     // What FormCreate would assign for a program in this folder, with this password.
-    QString description(const std::string& password = kPassword) const;
+    data_access::ConnectionDescription description(const std::string& password = kPassword) const;
 
     void writeDatabase(const std::vector<jet::Table>& tables,
                        const std::string& password = kPassword);
@@ -48,7 +49,7 @@ std::vector<jet::Table> maleAndFemaleTables(int rows);
 struct Components {
     data_access::TADOConnection connection;
     data_access::TADOQuery query;
-    explicit Components(const QString& description);
+    explicit Components(data_access::ConnectionDescription description);
 };
 
 } // namespace ename::test
