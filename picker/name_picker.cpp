@@ -19,15 +19,23 @@ const QStringList& pickedGenders() {
     return genders;
 }
 
-const QStringList& pickedColumns() {
-    static const QStringList columns{QStringLiteral("name"), QStringLiteral("language"),
-                                     QStringLiteral("mean")};
-    return columns;
+const std::vector<PickedLine>& pickedLines() {
+    static const std::vector<PickedLine> lines{
+        {QStringLiteral("name"), QString()},
+        {QStringLiteral("language"), QStringLiteral("起源：")},
+        {QStringLiteral("mean"), QStringLiteral("解释：")},
+    };
+    return lines;
 }
 
-const QStringList& pickedLinePrefixes() {
-    static const QStringList prefixes{QStringLiteral("起源："), QStringLiteral("解释：")};
-    return prefixes;
+const QStringList& pickedColumns() {
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const PickedLine& line : pickedLines())
+            names.append(line.column);
+        return names;
+    }();
+    return columns;
 }
 
 void submitNames(data_access::TADOQuery& query, RandomSource& random, const QString& genderText,
@@ -38,15 +46,13 @@ void submitNames(data_access::TADOQuery& query, RandomSource& random, const QStr
     query.Open();
     for (int pick = 0; pick < kPicksPerSubmit; ++pick) {
         query.MoveBy(static_cast<int>(drawMove(random)));
-        // All three reads come first, so that a missing column appends nothing of this pick.
-        const QStringList& columns = pickedColumns();
-        const QString name = query.FieldText(columns[0]);
-        const QString language = query.FieldText(columns[1]);
-        const QString meaning = query.FieldText(columns[2]);
-        lines.append(name);
-        const QStringList& prefixes = pickedLinePrefixes();
-        lines.append(prefixes[0] + language);
-        lines.append(prefixes[1] + meaning);
+        // Every read comes first, so that a missing column appends nothing of this pick.
+        QStringList shown;
+        shown.reserve(static_cast<qsizetype>(pickedLines().size()));
+        for (const PickedLine& line : pickedLines())
+            shown.append(line.prefix + query.FieldText(line.column));
+        for (const QString& line : shown)
+            lines.append(line);
     }
     query.Close();
 }
