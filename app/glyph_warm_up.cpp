@@ -37,8 +37,8 @@ bool GlyphWarmUp::drawNext() {
 
 QString GlyphWarmUp::listCharacters() {
     QString characters = QString::fromUtf16(kNameListCharacters);
-    for (const QString& prefix : picker::pickedLinePrefixes())
-        for (const QChar character : prefix)
+    for (const picker::PickedLine& line : picker::pickedLines())
+        for (const QChar character : line.prefix)
             if (!characters.contains(character))
                 characters += character;
     return characters;

@@ -11,6 +11,7 @@
 #include "data_access/stored_text.h"
 #include "data_access/utf8_text.h"
 #include "jet/jet_database.h"
+#include "jet/jet_format.h"
 
 #include <QDir>
 #include <algorithm>
@@ -312,8 +313,6 @@ QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>
 namespace ename::data_access {
 
 QStringList JetProvider::tableNames() {
-    // System tables carry these flag bits; readers hide them the same way.
-    constexpr unsigned long kSystemFlags = 0x80000002ul;
     requireMemoryHeadroom();
     GPtrArray* catalog = nullptr;
     {
@@ -326,7 +325,8 @@ QStringList JetProvider::tableNames() {
     QStringList names;
     for (guint i = 0; i < catalog->len; ++i) {
         const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (entry->object_type == MDB_TABLE && (entry->flags & kSystemFlags) == 0)
+        if (entry->object_type == MDB_TABLE &&
+            (static_cast<std::uint32_t>(entry->flags) & jet::kSystemObjectFlagBits) == 0)
             names.append(textFromUtf8(entry->object_name));
     }
     return names;

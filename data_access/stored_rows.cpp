@@ -14,33 +14,93 @@ namespace {
 
 using jet::ColumnType;
 
-ColumnType typeOf(std::uint8_t type) {
-    return static_cast<ColumnType>(type);
-}
-
-} // namespace
-
-bool StoredRows::decodes(std::uint8_t columnType) {
-    switch (typeOf(columnType)) {
+// The one place that knows which column types are read here and how each is shown: a number in
+// its digits, Text and Memo decoded from their stored bytes, each handed to shown (number, text,
+// memo). A NULL or empty value shows nothing, but the reader gives a Yes/No value from its
+// null-mask bit: 1 when set. false, with nothing shown, for a type read through libmdb.
+template <typename Shown>
+bool showValue(std::uint8_t columnType, const jet::FieldPlace& field,
+               std::span<const std::uint8_t> page, Shown&& shown) {
+    const bool stored = !field.null && field.size != 0;
+    const auto bytes = [&] { return page.subspan(field.start, field.size); };
+    switch (static_cast<ColumnType>(columnType)) {
     case ColumnType::Boolean:
+        shown.number(field.null ? 0 : 1);
+        return true;
     case ColumnType::Byte:
+        if (stored)
+            shown.number(unsigned{bytes()[0]});
+        return true;
     case ColumnType::Integer:
+        if (stored)
+            shown.number(static_cast<std::int16_t>(jet::readU16(bytes(), 0)));
+        return true;
     case ColumnType::Long:
+        if (stored)
+            shown.number(static_cast<std::int32_t>(jet::readU32(bytes(), 0)));
+        return true;
     case ColumnType::Text:
+        if (stored)
+            shown.text(bytes());
+        return true;
     case ColumnType::Memo:
+        // The structural check refuses a file with a Memo value that cannot be read whole.
+        if (stored)
+            shown.memo(bytes());
         return true;
     default:
         return false;
     }
 }
 
+// Asks showValue about a type alone, of a NULL value on no page.
+struct ShownNowhere {
+    void number(auto) {}
+    void text(std::span<const std::uint8_t>) {}
+    void memo(std::span<const std::uint8_t>) {}
+};
+
+// A value as the program reads it.
+struct ShownAsText {
+    jet::PageSource& pages;
+    const QString& path;
+    QString out;
+
+    void number(auto n) { out = QString::number(n); }
+    void text(std::span<const std::uint8_t> bytes) { out = storedText(bytes); }
+    void memo(std::span<const std::uint8_t> bytes) { out = storedMemo(pages, bytes, path); }
+};
+
+// The same value's UTF-8, the numbers written as QString::number writes them.
+struct ShownAsUtf8 {
+    jet::PageSource& pages;
+    const QString& path;
+    std::string& out;
+
+    void number(auto n) {
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+        out.append(digits, end);
+    }
+    void text(std::span<const std::uint8_t> bytes) { jet::appendJetTextUtf8(bytes, out); }
+    void memo(std::span<const std::uint8_t> bytes) {
+        appendStoredMemoUtf8(pages, bytes, path, out);
+    }
+};
+
+} // namespace
+
+bool StoredRows::decodes(std::uint8_t columnType) {
+    return showValue(columnType, jet::FieldPlace{}, {}, ShownNowhere{});
+}
+
 StoredRows::StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
                        std::vector<std::uint8_t> ownedPagesMap,
                        std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path)
-    : database_(std::move(database)), pages_(database_->pages()), map_(std::move(ownedPagesMap)),
-      columns_(std::move(columns)), hasVariableColumns_(hasVariableColumns),
-      locator_(pages_, definitionPage, map_, columns_, hasVariableColumns_),
-      path_(std::move(path)) {}
+    : database_(std::move(database)), map_(std::move(ownedPagesMap)),
+      columns_(std::move(columns)), table_{database_->pages(), definitionPage, map_, columns_,
+                                           hasVariableColumns},
+      locator_(table_), path_(std::move(path)) {}
 
 bool StoredRows::hasRow(std::size_t row) {
     while (rows_.size() <= row) {
@@ -67,74 +127,24 @@ const jet::FieldPlace& StoredRows::fieldPlace(std::size_t row, std::size_t colum
     // since.
     if (crackedRow_ != row) {
         const jet::StoredRow& stored = rows_[row];
-        (void)jet::crackRow(pages_.page(stored.page), stored.extent(), columns_,
-                            hasVariableColumns_, cracked_);
+        (void)jet::crackRow(table_.pages.page(stored.page), stored.extent(), table_.columns,
+                            table_.hasVariableColumns, cracked_);
         crackedRow_ = row;
     }
     return cracked_.fields[column];
 }
 
 QString StoredRows::value(std::size_t row, std::size_t column) {
-    const jet::FieldPlace& field = fieldPlace(row, column);
-    const ColumnType type = typeOf(columns_[column].type);
-    // The reader gives a Yes/No value from its null-mask bit: "1" when set.
-    if (type == ColumnType::Boolean)
-        return field.null ? QStringLiteral("0") : QStringLiteral("1");
-    if (field.null || field.size == 0)
-        return {};
-    const auto bytes = pages_.page(rows_[row].page).subspan(field.start, field.size);
-    switch (type) {
-    case ColumnType::Byte:
-        return QString::number(bytes[0]);
-    case ColumnType::Integer:
-        return QString::number(static_cast<std::int16_t>(jet::readU16(bytes, 0)));
-    case ColumnType::Long:
-        return QString::number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
-    case ColumnType::Text:
-        return storedText(bytes);
-    case ColumnType::Memo:
-        // The structural check refuses a file with a Memo value that cannot be read whole.
-        return storedMemo(pages_, bytes, path_);
-    default:
-        return {};
-    }
+    ShownAsText shown{table_.pages, path_, {}};
+    (void)showValue(columns_[column].type, fieldPlace(row, column),
+                    table_.pages.page(rows_[row].page), shown);
+    return shown.out;
 }
 
-// The bytes value() gives in UTF-8, the numbers written as QString::number writes them.
 void StoredRows::appendUtf8(std::size_t row, std::size_t column, std::string& out) {
-    const jet::FieldPlace& field = fieldPlace(row, column);
-    const ColumnType type = typeOf(columns_[column].type);
-    if (type == ColumnType::Boolean) {
-        out.push_back(field.null ? '0' : '1');
-        return;
-    }
-    if (field.null || field.size == 0)
-        return;
-    const auto bytes = pages_.page(rows_[row].page).subspan(field.start, field.size);
-    const auto number = [&out](auto n) {
-        char digits[16];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
-        out.append(digits, end);
-    };
-    switch (type) {
-    case ColumnType::Byte:
-        number(static_cast<unsigned>(bytes[0]));
-        return;
-    case ColumnType::Integer:
-        number(static_cast<std::int16_t>(jet::readU16(bytes, 0)));
-        return;
-    case ColumnType::Long:
-        number(static_cast<std::int32_t>(jet::readU32(bytes, 0)));
-        return;
-    case ColumnType::Text:
-        jet::appendJetTextUtf8(bytes, out);
-        return;
-    case ColumnType::Memo:
-        appendStoredMemoUtf8(pages_, bytes, path_, out);
-        return;
-    default:
-        return;
-    }
+    ShownAsUtf8 shown{table_.pages, path_, out};
+    (void)showValue(columns_[column].type, fieldPlace(row, column),
+                    table_.pages.page(rows_[row].page), shown);
 }
 
 } // namespace ename::data_access

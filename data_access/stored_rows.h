@@ -37,11 +37,10 @@ private:
     const jet::FieldPlace& fieldPlace(std::size_t row, std::size_t column);
 
     std::shared_ptr<jet::Database> database_;
-    jet::PageSource& pages_; // the database's
     std::vector<std::uint8_t> map_;
     std::vector<jet::ColumnPlace> columns_;
-    bool hasVariableColumns_;
-    jet::RowLocator locator_;          // over pages_, map_ and columns_
+    jet::TableWalk table_;             // over the database's pages, map_ and columns_
+    jet::RowLocator locator_;          // of table_
     std::vector<jet::StoredRow> rows_; // those found so far
     QString path_;
     // The fields of the row last read, since a row's values are read one after another.

@@ -95,13 +95,18 @@ inline constexpr std::uint8_t kColumnExtFlagCompressed = 0x01;
 inline constexpr std::uint16_t kSortOrderGeneral = 0x0409;
 
 // The catalog's entries as the engine writes them: the containers' ids, the objects' types and
-// the flag of a system object.
+// the flags of a system object.
 inline constexpr std::int32_t kTablesContainerId = 0x0F000001;
 inline constexpr std::int32_t kDatabasesContainerId = 0x0F000002;
 inline constexpr std::int32_t kContainerParentId = 0x0F000000;
 inline constexpr std::int32_t kObjectTypeTable = 1;
 inline constexpr std::int32_t kObjectTypeContainer = 3;
 inline constexpr std::int32_t kFlagsSystem = static_cast<std::int32_t>(0x80000000u);
+// The catalog's flag bits that make an object a system one to readers, which list no table that
+// carries either: the system flag above, and 0x2, which the engine sets on some objects of its
+// own instead.
+inline constexpr std::uint32_t kSystemObjectFlagBits =
+    static_cast<std::uint32_t>(kFlagsSystem) | 0x2u;
 
 // Long values (Memo, OLE). The header is a word of flags and length, then the row pointer of a
 // value kept out of its row; each row of a chain starts with the pointer to the next (0: none).

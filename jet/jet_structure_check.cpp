@@ -139,7 +139,8 @@ private:
             return "owned-pages map: " + *damage + ", table" + at(page);
         if (auto damage = usageMap(readU32(definition, kTdefFreeMapOffset), nullptr, 0))
             return "free-space map: " + *damage + ", table" + at(page);
-        auto damage = rows(static_cast<std::uint32_t>(page), ownedMap, places, varColumns > 0);
+        auto damage =
+            rows({pages_, static_cast<std::uint32_t>(page), ownedMap, places, varColumns > 0});
         if (!damage && learned_) {
             learned_->columnNames.clear();
             for (ColumnInfo& column : columns_)
@@ -151,25 +152,14 @@ private:
         return damage;
     }
 
-    // A table's walk over its rows, as RowLocator takes it.
-    struct Walk {
-        std::uint32_t definitionPage;
-        std::span<const std::uint8_t> ownedMap;
-        std::span<const ColumnPlace> places;
-        bool hasVariableColumns;
-    };
-
     // Every row the reader reads for the table, walked as the reader walks them: a row it
     // cannot read makes the file damaged, as does a value in it that cannot be read. A large
     // table's walk is cut into runs that cores look at side by side, where reading the pages
     // changes nothing that they share; the damage reported is the first in the walk's order,
     // as a walk from the start would find it.
-    Damage rows(std::uint32_t definitionPage, std::span<const std::uint8_t> ownedMap,
-                std::vector<ColumnPlace> places, bool hasVariableColumns) {
-        const auto runs = pages_.readsWithoutChange()
-                              ? splitWalk(pages_, definitionPage, ownedMap, kPagesWorthAThread)
-                              : std::vector<WalkRun>(1);
-        const Walk walk{definitionPage, ownedMap, places, hasVariableColumns};
+    Damage rows(const TableWalk& walk) {
+        const auto runs = pages_.readsWithoutChange() ? splitWalk(walk, kPagesWorthAThread)
+                                                      : std::vector<WalkRun>(1);
         if (runs.size() == 1)
             return rowsOf(walk, runs.front());
         std::vector<Damage> damage(runs.size());
@@ -184,15 +174,14 @@ private:
         return std::nullopt;
     }
 
-    Damage rowsOf(const Walk& walk, WalkRun run) const {
+    Damage rowsOf(const TableWalk& walk, WalkRun run) const {
         const bool catalog = walk.definitionPage == kCatalogDefinitionPage;
         // Only long values are read beyond the row itself.
         const bool hasLongValues =
-            std::any_of(walk.places.begin(), walk.places.end(), [](const ColumnPlace& place) {
+            std::any_of(walk.columns.begin(), walk.columns.end(), [](const ColumnPlace& place) {
                 return isLongValue(static_cast<ColumnType>(place.type));
             });
-        RowLocator locator(pages_, walk.definitionPage, walk.ownedMap, walk.places,
-                           walk.hasVariableColumns, run);
+        RowLocator locator(walk, run);
         while (const auto row = locator.next()) {
             if (!hasLongValues)
                 continue;

@@ -78,14 +78,13 @@ std::optional<RowExtent> rowTheReaderReads(std::span<const std::uint8_t> page, s
 
 } // namespace
 
-std::vector<WalkRun> splitWalk(PageSource& pages, std::uint32_t definitionPage,
-                               std::span<const std::uint8_t> ownedPagesMap,
-                               std::size_t pagesPerRun) {
+std::vector<WalkRun> splitWalk(const TableWalk& table, std::size_t pagesPerRun) {
+    PageSource& pages = table.pages;
     std::vector<WalkRun> runs(1);
     std::size_t pagesInRun = 0;
     bool dataPageSeen = false;
     // The pages as RowLocator::next goes over them, ending where it ends.
-    for (std::uint32_t page = nextMappedPage(pages, ownedPagesMap, 0);
+    for (std::uint32_t page = nextMappedPage(pages, table.ownedPagesMap, 0);
          page != 0 && pages.contains(page);) {
         if (pagesInRun == std::max<std::size_t>(pagesPerRun, 1)) {
             runs.back().end = page;
@@ -93,25 +92,20 @@ std::vector<WalkRun> splitWalk(PageSource& pages, std::uint32_t definitionPage,
             pagesInRun = 0;
         }
         ++pagesInRun;
-        dataPageSeen = dataPageSeen || isDataPageOf(pages.page(page), definitionPage);
-        const std::uint32_t next = nextMappedPage(pages, ownedPagesMap, page);
+        dataPageSeen = dataPageSeen || isDataPageOf(pages.page(page), table.definitionPage);
+        const std::uint32_t next = nextMappedPage(pages, table.ownedPagesMap, page);
         page = next == page ? 0 : next;
     }
     return runs;
 }
 
-RowLocator::RowLocator(PageSource& pages, std::uint32_t definitionPage,
-                       std::span<const std::uint8_t> ownedPagesMap,
-                       std::span<const ColumnPlace> columns, bool tableHasVariableColumns,
-                       WalkRun run)
-    : pages_(pages), definitionPage_(definitionPage), map_(ownedPagesMap), columns_(columns),
-      hasVariableColumns_(tableHasVariableColumns), run_(run),
-      firstDataPage_(run.beforeFirstDataPage) {}
+RowLocator::RowLocator(const TableWalk& table, WalkRun run)
+    : table_(table), run_(run), firstDataPage_(run.beforeFirstDataPage) {}
 
 std::optional<StoredRow> RowLocator::next() {
     if (!started_) {
         started_ = true;
-        const std::uint32_t first = nextMappedPage(pages_, map_, run_.after);
+        const std::uint32_t first = nextMappedPage(table_.pages, table_.ownedPagesMap, run_.after);
         enterPage(first >= run_.end ? 0 : first);
     }
     while (page_ != 0 && !damage_) {
@@ -120,7 +114,8 @@ std::optional<StoredRow> RowLocator::next() {
             const auto extent = rowTheReaderReads(bytes_, r);
             if (!extent)
                 continue;
-            damage_ = crackRow(bytes_, *extent, columns_, hasVariableColumns_, cracked_);
+            damage_ =
+                crackRow(bytes_, *extent, table_.columns, table_.hasVariableColumns, cracked_);
             if (damage_)
                 break;
             return StoredRow{page_, static_cast<std::uint16_t>(extent->start),
@@ -130,7 +125,7 @@ std::optional<StoredRow> RowLocator::next() {
             break;
         if (isDataPage_)
             firstDataPage_ = false;
-        const std::uint32_t next = nextMappedPage(pages_, map_, page_);
+        const std::uint32_t next = nextMappedPage(table_.pages, table_.ownedPagesMap, page_);
         enterPage(next == page_ || next >= run_.end ? 0 : next);
     }
     page_ = 0;
@@ -138,14 +133,14 @@ std::optional<StoredRow> RowLocator::next() {
 }
 
 void RowLocator::enterPage(std::uint32_t page) {
-    page_ = pages_.contains(page) ? page : 0;
+    page_ = table_.pages.contains(page) ? page : 0;
     row_ = 0;
     rowsTried_ = 0;
     isDataPage_ = false;
     if (page_ == 0)
         return;
-    bytes_ = pages_.page(page_);
-    isDataPage_ = isDataPageOf(bytes_, definitionPage_);
+    bytes_ = table_.pages.page(page_);
+    isDataPage_ = isDataPageOf(bytes_, table_.definitionPage);
     if (isDataPage_)
         rowsTried_ = rowsTheReaderTries(bytes_, firstDataPage_);
 }

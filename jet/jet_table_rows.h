@@ -24,6 +24,17 @@ struct StoredRow {
     RowExtent extent() const { return {start, std::size_t{start} + size}; }
 };
 
+// What a walk over a table's rows goes by: the file's pages, the page of the table's definition,
+// the bytes of its owned-pages usage map, and its columns, with whether any of them is
+// variable-length. It points at all of them: they must outlive every walk made from it.
+struct TableWalk {
+    PageSource& pages;
+    std::uint32_t definitionPage = 0;
+    std::span<const std::uint8_t> ownedPagesMap;
+    std::span<const ColumnPlace> columns;
+    bool hasVariableColumns = false;
+};
+
 // A stretch of a table's walk, which a RowLocator walks by itself: the rows of a walk's runs, one
 // run after the other, are the rows of the whole walk (see splitWalk).
 struct WalkRun {
@@ -34,20 +45,14 @@ struct WalkRun {
 
 // The walk of the table's rows cut into runs of about pagesPerRun mapped pages each (one run at
 // least), so that a large table's rows can be looked at by several cores side by side.
-std::vector<WalkRun> splitWalk(PageSource& pages, std::uint32_t definitionPage,
-                               std::span<const std::uint8_t> ownedPagesMap,
-                               std::size_t pagesPerRun);
+std::vector<WalkRun> splitWalk(const TableWalk& table, std::size_t pagesPerRun);
 
-// The rows of the table whose definition is on definitionPage, given the bytes of its owned-pages
-// usage map, one at a time in the reader's order, so that whoever needs the first rows only
-// pays for those. Pages the map names outside the file end the walk, as a failed read ends the
-// reader's; so does a row that cannot be read, and then damage() says why. The page source, the
-// map and the columns must outlive it.
+// The rows of a table, one at a time in the reader's order, so that whoever needs the first rows
+// only pays for those. Pages the map names outside the file end the walk, as a failed read ends
+// the reader's; so does a row that cannot be read, and then damage() says why.
 class RowLocator {
 public:
-    RowLocator(PageSource& pages, std::uint32_t definitionPage,
-               std::span<const std::uint8_t> ownedPagesMap, std::span<const ColumnPlace> columns,
-               bool tableHasVariableColumns, WalkRun run = {});
+    explicit RowLocator(const TableWalk& table, WalkRun run = {});
 
     // The next row, or nullopt after the last or at a row that cannot be read.
     std::optional<StoredRow> next();
@@ -61,11 +66,7 @@ private:
     // Moves to page (0: to the end) and finds how many of its rows the reader tries.
     void enterPage(std::uint32_t page);
 
-    PageSource& pages_;
-    std::uint32_t definitionPage_;
-    std::span<const std::uint8_t> map_;
-    std::span<const ColumnPlace> columns_;
-    bool hasVariableColumns_;
+    TableWalk table_;
     WalkRun run_;
     std::uint32_t page_ = 0;              // 0: before the first page, or after the last
     std::uint32_t row_ = 0;               // the next row to look at on page_

@@ -21,15 +21,23 @@ const QStringList& pickedGenders() {
     return genders;
 }
 
-const QStringList& pickedColumns() {
-    static const QStringList columns{QStringLiteral("name"), QStringLiteral("language"),
-                                     QStringLiteral("mean")};
-    return columns;
+const std::vector<PickedLine>& pickedLines() {
+    static const std::vector<PickedLine> lines{
+        {QStringLiteral("name"), QString()},
+        {QStringLiteral("language"), QStringLiteral("起源：")},
+        {QStringLiteral("mean"), QStringLiteral("解释：")},
+    };
+    return lines;
 }
 
-const QStringList& pickedLinePrefixes() {
-    static const QStringList prefixes{QStringLiteral("起源："), QStringLiteral("解释：")};
-    return prefixes;
+const QStringList& pickedColumns() {
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const PickedLine& line : pickedLines())
+            names.append(line.column);
+        return names;
+    }();
+    return columns;
 }
 
 void submitNames(data_access::TADOQuery& query, RandomSource& random, const QString& genderText,
@@ -38,23 +46,21 @@ void submitNames(data_access::TADOQuery& query, RandomSource& random, const QStr
     query.SQL().Clear();
     query.SQL().Add(statementForGender(genderText));
     query.Open();
-    const QStringList& columns = pickedColumns();
     // The columns' places in the result, looked up once: at the first pick, after its draw, where
     // a missing column has always failed.
     std::vector<int> places;
     for (int pick = 0; pick < kPicksPerSubmit; ++pick) {
         query.MoveBy(static_cast<int>(drawMove(random)));
         if (places.empty())
-            for (const QString& column : columns)
-                places.push_back(query.FieldIndex(column));
-        // All three reads come first, so that a failed read appends nothing of this pick.
-        const QString name = query.FieldTextAt(places[0]);
-        const QString language = query.FieldTextAt(places[1]);
-        const QString meaning = query.FieldTextAt(places[2]);
-        lines.append(name);
-        const QStringList& prefixes = pickedLinePrefixes();
-        lines.append(prefixes[0] + language);
-        lines.append(prefixes[1] + meaning);
+            for (const PickedLine& line : pickedLines())
+                places.push_back(query.FieldIndex(line.column));
+        // Every read comes first, so that a failed read appends nothing of this pick.
+        QStringList shown;
+        shown.reserve(static_cast<qsizetype>(pickedLines().size()));
+        for (std::size_t i = 0; i < pickedLines().size(); ++i)
+            shown.append(pickedLines()[i].prefix + query.FieldTextAt(places[i]));
+        for (const QString& line : shown)
+            lines.append(line);
     }
     query.Close();
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ename::data_access {
 class TADOQuery;
@@ -19,12 +20,19 @@ namespace ename::picker {
 QString tableForGender(const QString& genderText);
 QString statementForGender(const QString& genderText);
 
-// The genders whose tables the program reads, male first, and the columns it reads of every
-// pick, in the order it reads them.
+// The genders whose tables the program reads, male first.
 const QStringList& pickedGenders();
+
+// One line of a pick: the column it shows, after the text it begins with.
+struct PickedLine {
+    QString column;
+    QString prefix;
+};
+// The lines of every pick, in the order a submit reads their columns and writes them: the name
+// alone, "起源：" before its origin, "解释：" before its meaning.
+const std::vector<PickedLine>& pickedLines();
+// Their columns, in that order.
 const QStringList& pickedColumns();
-// What the second and the third line of a pick begin with: before its origin, before its meaning.
-const QStringList& pickedLinePrefixes();
 
 // Fills lines from query; failures are exceptions and leave everything where they occurred:
 // the lines of earlier picks stay, the draws made stay made, and a query opened stays open

@@ -31,18 +31,16 @@ TEST(GlyphWarmUpTest, DrawsEveryCharacterOfTheLinesOfTheBundledDatabase) {
     ename::data_access::TADOConnection connection;
     connection.setConnectionString(ename::data_access::databaseDescription(
         QStringLiteral(ENAME_TEST_BUNDLED_DATABASE), ename::data_access::buildDatabasePassword()));
-    const QStringList& columns = ename::picker::pickedColumns();
     for (const QString& gender : ename::picker::pickedGenders()) {
         const auto result = connection.Execute(ename::picker::statementForGender(gender));
         std::size_t rows = 0;
         for (; result.hasRow(rows); ++rows) {
-            // The three lines of a pick as a submit writes them.
-            const auto field = [&](int column) {
-                return result.rows->value(
-                    rows, static_cast<std::size_t>(result.fieldNames.indexOf(columns[column])));
-            };
-            const QString lines = field(0) + ename::picker::pickedLinePrefixes()[0] + field(1) +
-                                  ename::picker::pickedLinePrefixes()[1] + field(2);
+            // The lines of a pick as a submit writes them.
+            QString lines;
+            for (const auto& line : ename::picker::pickedLines())
+                lines += line.prefix +
+                         result.rows->value(rows, static_cast<std::size_t>(
+                                                      result.fieldNames.indexOf(line.column)));
             ASSERT_EQ(missingFrom(known, lines), QString())
                 << "row " << rows << " of " << gender.toStdString() << ": " << lines.toStdString();
         }

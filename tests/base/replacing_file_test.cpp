@@ -4,6 +4,7 @@
 
 #include "base/replacing_file.h"
 #include "base/temporary_name.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
 
@@ -14,13 +15,6 @@ namespace ename::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string repeated(const std::string& text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 struct NameCase {
     const char* what;
@@ -48,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"fits_exactly", std::string(248, 'a'), 255, std::string(248, 'a') + ".RANDOM"},
         NameCase{"ascii_255", std::string(255, 'a'), 255, std::string(248, 'a') + ".RANDOM"},
         // 248 bytes would end two bytes into the 83rd character.
-        NameCase{"han_255", repeated("名", 85), 255, repeated("名", 82) + ".RANDOM"},
-        NameCase{"four_byte", repeated("😀", 63), 255, repeated("😀", 62) + ".RANDOM"},
+        NameCase{"han_255", repeat("名", 85), 255, repeat("名", 82) + ".RANDOM"},
+        NameCase{"four_byte", repeat("😀", 63), 255, repeat("😀", 62) + ".RANDOM"},
         // No UTF-8 to keep whole: cut where the limit falls.
         NameCase{"not_utf8", std::string(255, '\x80'), 255, std::string(248, '\x80') + ".RANDOM"},
         // An old file system's 14 bytes.
@@ -109,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"unnamed_ascii_255", std::string(255, 'a'),
                                Temporary::UnnamedWherePossible},
                       FileCase{"named_ascii_255", std::string(255, 'a'), Temporary::Named},
-                      FileCase{"named_han_255", repeated("名", 85), Temporary::Named},
-                      FileCase{"named_han_254", "a" + repeated("名", 84) + "b", Temporary::Named}),
+                      FileCase{"named_han_255", repeat("名", 85), Temporary::Named},
+                      FileCase{"named_han_254", "a" + repeat("名", 84) + "b", Temporary::Named}),
     [](const auto& testParam) { return std::string(testParam.param.what); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // itself, and refuses only what the generated source could not hold as written.
 
 #include "jet/password_rule.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using ename::test::repeat;
 using ename::test::runProcess;
 using ename::test::TempDir;
 using ename::test::writeText;
@@ -22,13 +24,6 @@ struct Setting {
 };
 void PrintTo(const Setting& s, std::ostream* out) {
     *out << s.what;
-}
-
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
 }
 
 class DatabasePasswordSetting : public ::testing::TestWithParam<Setting> {};

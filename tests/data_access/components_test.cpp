@@ -6,10 +6,13 @@
 #include "data_access/exceptions.h"
 #include "data_access/jet_provider.h"
 #include "data_access/libmdb.h"
+#include "jet/jet_format.h"
 #include "jet/jet_header.h"
+#include "jet/jet_row_layout.h"
 #include "jet/little_endian.h"
 #include "tests/support/connection_text.h"
 #include "tests/support/name_database_fixture.h"
+#include "tests/support/run_process.h"
 #include "tests/support/samples/sample_databases.h"
 #include "tests/support/stored_row_bytes.h"
 
@@ -628,6 +631,51 @@ TEST_F(Provider, ReadsARowWhoseNullColumnHasOffsetsLibmdbDoesNotLookAt) {
         EXPECT_EQ(result.rows->value(7, 1), QStringLiteral("Name7"));
         EXPECT_EQ(result.rows->value(8, 0), QStringLiteral("Lang8"));
     }
+}
+
+TEST_F(Provider, ListsTheTablesReadersListHidingEitherSystemFlag) {
+    // A catalog row's Flags make its table a system one to readers with the bit 0x80000000 or
+    // 0x2; no other bit does.
+    namespace j = jet;
+    const struct {
+        const char* table;
+        std::uint32_t flags;
+        bool listed;
+    } cases[] = {
+        {"plain", 0, true},
+        {"system", 0x80000000u, false},
+        {"engines_own", 0x2u, false},
+        {"both", 0x80000002u, false},
+        {"every_other_bit", ~0x80000002u, true},
+    };
+    std::vector<j::Table> tables;
+    for (const auto& c : cases)
+        tables.push_back(nameTable(c.table, 2));
+    auto bytes = j::writeDatabase(tables, {ProgramFolder::kPassword, 0, 45000.0});
+    const auto catalog = ename::test::rowsOfTable(bytes, j::kCatalogDefinitionPage);
+    // The writer's catalog rows: its two containers, itself, then the tables in order.
+    ASSERT_EQ(catalog.size(), 3 + std::size(cases));
+    const auto flags =
+        ename::test::columnNamed(ename::test::columnsOfTable(std::span(bytes).subspan(
+                                     j::kCatalogDefinitionPage * j::kPageSize, j::kPageSize)),
+                                 "Flags");
+    std::string listed; // one name a line, as mdb-tables -1 lists them
+    for (std::size_t t = 0; t < std::size(cases); ++t) {
+        j::writeU32(bytes, catalog[3 + t].start + j::kRowFixedAreaOffset + flags.place.fixedOffset,
+                    cases[t].flags);
+        if (cases[t].listed)
+            listed += std::string(cases[t].table) + "\n";
+    }
+    writeBytes(program.databaseFile(), bytes);
+
+    const auto provider =
+        JetProvider::open(LibMdb::instance(), description(), std::chrono::seconds(15));
+    std::string ours;
+    for (const QString& name : provider->tableNames())
+        ours += name.toStdString() + "\n";
+    EXPECT_EQ(ours, listed);
+    EXPECT_EQ(ename::test::runProcess({"mdb-tables", "-1", program.databaseFile().string()}).out,
+              listed);
 }
 
 TEST(ProviderReadPaths, AgreeOnTheBundledDatabaseAndEngineWrittenFiles) {

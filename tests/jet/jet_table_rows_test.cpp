@@ -153,7 +153,7 @@ Walk walk(const FileImage& file, const Bytes& map) {
     const ename::test::GuardedMemory guardedMap(map.size());
     std::copy(map.begin(), map.end(), guardedMap.bytes().begin());
     jet::PageSource pages(file.bytes(), 0);
-    jet::RowLocator locator(pages, kDefinitionPage, guardedMap.bytes(), kOneLong, false);
+    jet::RowLocator locator({pages, kDefinitionPage, guardedMap.bytes(), kOneLong, false});
     Walk walked;
     while (const auto row = locator.next())
         walked.values.push_back(
@@ -375,7 +375,7 @@ TEST(RowLocator, HandsOutOneRowAtATimeAndStaysStopped) {
     dataPage(file, 4, kDefinitionPage, {longRow(40), kUnreadableRow});
     const Bytes map = inlineMap(0, {3, 4});
     jet::PageSource pages(file.bytes(), 0);
-    jet::RowLocator locator(pages, kDefinitionPage, map, kOneLong, false);
+    jet::RowLocator locator({pages, kDefinitionPage, map, kOneLong, false});
 
     const auto first = locator.next();
     ASSERT_TRUE(first);
@@ -405,7 +405,7 @@ TEST(RowLocator, StaysAtTheEndAfterTheLastRow) {
     smallTable(file);
     const Bytes map = inlineMap(0, {5});
     jet::PageSource pages(file.bytes(), 0);
-    jet::RowLocator locator(pages, kDefinitionPage, map, kOneLong, false);
+    jet::RowLocator locator({pages, kDefinitionPage, map, kOneLong, false});
     ASSERT_TRUE(locator.next());
     EXPECT_FALSE(locator.next());
     EXPECT_FALSE(locator.next());
@@ -490,9 +490,10 @@ TEST_P(WalkRuns, TogetherGiveTheRowsOfTheWholeWalk) {
                                                 variable(1, jet::ColumnType::Text),
                                                 variable(2, jet::ColumnType::Memo)};
 
+    const jet::TableWalk walk{source, kUserDefinitionPage, map, columns, true};
     const auto rowsOf = [&](jet::WalkRun run) {
         std::vector<Row> rows;
-        jet::RowLocator locator(source, kUserDefinitionPage, map, columns, true, run);
+        jet::RowLocator locator(walk, run);
         while (const auto row = locator.next())
             rows.emplace_back(row->page, row->start, row->size);
         EXPECT_FALSE(locator.damage());
@@ -500,7 +501,7 @@ TEST_P(WalkRuns, TogetherGiveTheRowsOfTheWholeWalk) {
     };
     const auto whole = rowsOf({});
     ASSERT_FALSE(whole.empty());
-    const auto runs = jet::splitWalk(source, kUserDefinitionPage, map, pagesPerRun);
+    const auto runs = jet::splitWalk(walk, pagesPerRun);
     EXPECT_EQ(runs.size(), (pages.size() + pagesPerRun - 1) / pagesPerRun);
     std::vector<Row> joined;
     for (const auto& run : runs) {

@@ -6,6 +6,7 @@
 #include "jet/jet_writer.h"
 #include "jet/password_rule.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace jet;
 using ename::test::mdbExport;
+using ename::test::repeat;
 using ename::test::runProcess;
 using ename::test::TempDir;
 
@@ -44,13 +46,6 @@ void expectExportEquals(const std::filesystem::path& file, const Table& table) {
             expected.push_back(text(v));
         ASSERT_EQ(exported[r + 1], expected) << table.name << " row " << r;
     }
-}
-
-std::string repeat(const std::string& piece, std::size_t times) {
-    std::string s;
-    for (std::size_t i = 0; i < times; ++i)
-        s += piece;
-    return s;
 }
 
 // Every column kind, NULLs, CJK, Latin-1, escapes-worthy characters and long Memo values

@@ -5,6 +5,7 @@
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "jet/password_rule.h"
+#include "tests/support/repeated_text.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace jet;
+using ename::test::repeat;
 
 namespace {
 
@@ -22,13 +24,6 @@ struct PasswordCase {
 };
 void PrintTo(const PasswordCase& c, std::ostream* out) {
     *out << c.what;
-}
-
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
 }
 
 const std::string kEmoji = "\U0001F600";

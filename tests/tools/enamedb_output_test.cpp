@@ -3,6 +3,7 @@
 
 #include "base/file_descriptor.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_files.h"
@@ -386,13 +387,6 @@ void PrintTo(const LongName& c, std::ostream* out) {
     *out << c.what;
 }
 
-std::string repeated(const std::string& text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 class EnamedbLongOutputName : public ::testing::TestWithParam<std::tuple<Command, LongName>> {
 protected:
     TempDir inputs;
@@ -426,11 +420,11 @@ INSTANTIATE_TEST_SUITE_P(
         kCommands, ::testing::Values(LongName{"ascii_248", std::string(244, 'a') + ".dat", true},
                                      LongName{"ascii_249", std::string(245, 'a') + ".dat", true},
                                      LongName{"ascii_255", std::string(251, 'a') + ".dat", true},
-                                     LongName{"han_255", repeated("名", 85), true},
+                                     LongName{"han_255", repeat("名", 85), true},
                                      // Cut to fit, the name would end inside a character.
                                      LongName{"han_254_cut_in_a_character",
-                                              "a" + repeated("名", 84) + "b", true},
-                                     LongName{"four_byte_252", repeated("😀", 63), true},
+                                              "a" + repeat("名", 84) + "b", true},
+                                     LongName{"four_byte_252", repeat("😀", 63), true},
                                      LongName{"ascii_256", std::string(256, 'a'), false})),
     [](const auto& testParam) {
         return std::string(std::get<0>(testParam.param).name) + "_" +

@@ -1,6 +1,7 @@
 #include "tests/support/samples/sample_databases.h"
 
 #include "jet/jet_writer.h"
+#include "tests/support/repeated_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,12 +10,7 @@ namespace ename::fuzz {
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t times) {
-    std::string s;
-    for (std::size_t i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
+using ename::test::repeat;
 
 // Every column kind the writer has, NULLs, numbers of either sign up to their limits, and Memo
 // values inline, in one long-value row and in a chain over several.
