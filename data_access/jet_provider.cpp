@@ -254,8 +254,7 @@ std::shared_ptr<RowValues>
 JetProvider::readStoredRows(std::uint32_t definitionPage, const jet::CheckedTable& table,
                             const ename::data_access::Deadline& deadline) {
     failIfPassed(deadline, QStringLiteral("查询超时已过期"));
-    return std::make_shared<StoredRows>(database_, definitionPage, table.ownedPagesMap,
-                                        table.columns, table.hasVariableColumns, path_);
+    return std::make_shared<StoredRows>(database_, definitionPage, table, path_);
 }
 
 std::shared_ptr<RowValues>

@@ -95,11 +95,10 @@ bool StoredRows::decodes(std::uint8_t columnType) {
 }
 
 StoredRows::StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
-                       std::vector<std::uint8_t> ownedPagesMap,
-                       std::vector<jet::ColumnPlace> columns, bool hasVariableColumns, QString path)
-    : database_(std::move(database)), map_(std::move(ownedPagesMap)),
-      columns_(std::move(columns)), table_{database_->pages(), definitionPage, map_, columns_,
-                                           hasVariableColumns},
+                       const jet::CheckedTable& table, QString path)
+    : database_(std::move(database)), table_{database_->pages(), definitionPage,
+                                             table.ownedPagesMap, table.columns,
+                                             table.hasVariableColumns},
       locator_(table_), path_(std::move(path)) {}
 
 bool StoredRows::hasRow(std::size_t row) {
@@ -136,14 +135,14 @@ const jet::FieldPlace& StoredRows::fieldPlace(std::size_t row, std::size_t colum
 
 QString StoredRows::value(std::size_t row, std::size_t column) {
     ShownAsText shown{table_.pages, path_, {}};
-    (void)showValue(columns_[column].type, fieldPlace(row, column),
+    (void)showValue(table_.columns[column].type, fieldPlace(row, column),
                     table_.pages.page(rows_[row].page), shown);
     return shown.out;
 }
 
 void StoredRows::appendUtf8(std::size_t row, std::size_t column, std::string& out) {
     ShownAsUtf8 shown{table_.pages, path_, out};
-    (void)showValue(columns_[column].type, fieldPlace(row, column),
+    (void)showValue(table_.columns[column].type, fieldPlace(row, column),
                     table_.pages.page(rows_[row].page), shown);
 }
 

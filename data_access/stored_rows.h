@@ -19,12 +19,12 @@ public:
     // The column types this reads itself; a table with another type is read through libmdb.
     static bool decodes(std::uint8_t columnType);
 
-    // The rows of the table defined on definitionPage, whose owned-pages map is ownedPagesMap.
-    // The table must have passed the structural check; a row that cannot be read all the same
-    // raises the damaged-file error for path when it is reached, rather than be left out.
+    // The rows of the table defined on definitionPage, walked as the structural check read it
+    // (table, which the database holds as long as it lives). The table must have passed the
+    // check; a row that cannot be read all the same raises the damaged-file error for path when
+    // it is reached, rather than be left out.
     StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
-               std::vector<std::uint8_t> ownedPagesMap, std::vector<jet::ColumnPlace> columns,
-               bool hasVariableColumns, QString path);
+               const jet::CheckedTable& table, QString path);
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
 
@@ -37,9 +37,7 @@ private:
     const jet::FieldPlace& fieldPlace(std::size_t row, std::size_t column);
 
     std::shared_ptr<jet::Database> database_;
-    std::vector<std::uint8_t> map_;
-    std::vector<jet::ColumnPlace> columns_;
-    jet::TableWalk table_;             // over the database's pages, map_ and columns_
+    jet::TableWalk table_;             // over the database's pages and its checked table
     jet::RowLocator locator_;          // of table_
     std::vector<jet::StoredRow> rows_; // those found so far
     QString path_;
