@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ename::app {
 
@@ -47,13 +49,27 @@ std::string lineFor(const QByteArray& display, const QByteArray& waylandDisplay)
     return (line + QLatin1Char('\n')).toStdString();
 }
 
+// Qt's word on the platform plugins it could not load, held back while the application object
+// is made: where no platform starts it blames the installation (on Qt 6.5 and later a missing
+// xcb-cursor0 library, which is there), and the program's line says what is wrong instead;
+// where one starts it is passed on as it came.
+constexpr const char* kPluginCategory = "qt.qpa.plugin";
+
+struct HeldMessage {
+    QtMsgType type;
+    QString message;
+};
+
 // The handler's state: a message handler is a plain function.
 std::string armedLine;
 QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> heldMessages;
 
 void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        if (previousHandler)
+        if (context.category && std::strcmp(context.category, kPluginCategory) == 0)
+            heldMessages.push_back({type, message});
+        else if (previousHandler)
             previousHandler(type, context, message);
         return;
     }
@@ -94,6 +110,12 @@ void SessionFailureExit::release() {
         return;
     armed_ = false;
     qInstallMessageHandler(previousHandler);
+    const QMessageLogContext pluginContext(nullptr, 0, nullptr, kPluginCategory);
+    for (const HeldMessage& held : heldMessages) {
+        if (previousHandler)
+            previousHandler(held.type, pluginContext, held.message);
+    }
+    heldMessages.clear();
     previousHandler = nullptr;
 }
 

@@ -21,9 +21,11 @@ QString sessionFailureLine(const QString& title, const QByteArray& display,
 void reportSessionFailure(const QByteArray& display, const QByteArray& waylandDisplay);
 
 // While it is armed, a platform Qt cannot start (the display named but gone, a compositor that
-// has ended) ends the program with that line and exit code 1; every other message goes where
-// it went before. Arm it only where the program or Qt chose the platform: a platform the user
-// chose that does not start keeps Qt's own text, which lists the platforms there are.
+// has ended) ends the program with that line and exit code 1. Qt's messages go where they went
+// before, those on its platform plugins once the application object is made, and not at all
+// where that line ends the program. Arm it only where the program or Qt chose the platform: a
+// platform the user chose that does not start keeps Qt's own text, which lists the platforms there
+// are.
 class SessionFailureExit {
 public:
     SessionFailureExit(const QByteArray& display, const QByteArray& waylandDisplay);

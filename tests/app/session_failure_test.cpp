@@ -85,7 +85,9 @@ TEST(SessionFailure, SaysWhichSessionCannotBeReachedAndEndsWithOne) {
             settings.push_back("WAYLAND_DISPLAY=" + c.waylandDisplay);
         const auto result = ename::test::runProcess(command(settings, {ENAME_PROGRAM}));
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.err;
-        // Qt's own lines on what it tried come first; the last line is the program's.
+        // Qt's own lines on what it could not reach come first; the last line is the program's.
+        // Nothing blames the installation (a plugin that did not load, a library to install).
+        EXPECT_EQ(result.err.find("plugin"), std::string::npos) << c.what << "\n" << result.err;
         const std::string expected = lineFor(c.display.c_str(), c.waylandDisplay.c_str());
         ASSERT_GE(result.err.size(), expected.size()) << c.what << "\n" << result.err;
         EXPECT_EQ(result.err.substr(result.err.size() - expected.size()), expected)
