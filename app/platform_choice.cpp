@@ -1,5 +1,7 @@
 #include "app/platform_choice.h"
 
+#include <cstring>
+
 namespace ename::app {
 
 namespace {
@@ -13,6 +15,20 @@ QByteArray preferredPlatforms(const QByteArray& userPlatform, const QByteArray& 
     if (!userPlatform.isEmpty() || display.isEmpty())
         return {};
     return QByteArrayLiteral("xcb;wayland");
+}
+
+PlatformEnvironment PlatformEnvironment::read(int argc, char** argv) {
+    PlatformEnvironment environment;
+    environment.userPlatform = qgetenv(kPlatformVariable);
+    // Qt takes its arguments with one dash or two, the value as the next argument.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            environment.platformArgument = true;
+    }
+    environment.display = qgetenv("DISPLAY");
+    environment.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    environment.waylandSocket = qEnvironmentVariableIsSet("WAYLAND_SOCKET");
+    return environment;
 }
 
 PlatformChoice::PlatformChoice()

@@ -15,6 +15,25 @@ namespace ename::app {
 // cannot be reached.
 QByteArray preferredPlatforms(const QByteArray& userPlatform, const QByteArray& display);
 
+// What Qt chooses its platform from, as the process was started.
+struct PlatformEnvironment {
+    QByteArray userPlatform;       // QT_QPA_PLATFORM; Qt takes an empty one for none
+    bool platformArgument = false; // Qt's own -platform argument, which wins over it
+    QByteArray display;            // DISPLAY, the X server
+    QByteArray waylandDisplay;     // WAYLAND_DISPLAY, the compositor
+    bool waylandSocket = false;    // WAYLAND_SOCKET, a connection the starting program made
+
+    static PlatformEnvironment read(int argc, char** argv);
+
+    bool userChosePlatform() const { return platformArgument || !userPlatform.isEmpty(); }
+    // Whether there is anything for Qt to open a window on: a platform the user chose (the
+    // offscreen one, say) or a window system named.
+    bool namesASession() const {
+        return userChosePlatform() || !display.isEmpty() || !waylandDisplay.isEmpty() ||
+               waylandSocket;
+    }
+};
+
 // Asks for the preferred platforms from the environment, which Qt reads while the application
 // object is made, and gives the environment back as it was once that is done, so that the
 // programs this one starts (the browser showing the maker's page) make their own choice.

@@ -3,13 +3,25 @@
 #include "app/Unit1.h"
 #include "app/application.h"
 #include "app/platform_choice.h"
+#include "app/session_failure.h"
+
+#include <optional>
 
 namespace ename::app {
 
 int runProgram(int argc, char** argv) {
+    const PlatformEnvironment environment = PlatformEnvironment::read(argc, argv);
+    if (!environment.namesASession()) {
+        reportSessionFailure(environment.display, environment.waylandDisplay);
+        return 1;
+    }
+    std::optional<SessionFailureExit> sessionFailure;
+    if (!environment.userChosePlatform())
+        sessionFailure.emplace(environment.display, environment.waylandDisplay);
     PlatformChoice platform;
     Application application(argc, argv);
     platform.release();
+    sessionFailure.reset();
     if (!application.createForm(Form1))
         return 1;
     return application.run();

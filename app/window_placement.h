@@ -5,8 +5,10 @@
 // client size is corrected then; where nothing draws a frame, the window's own rectangle is
 // the stored one. A frame that claims more of the stored size than the window's controls can
 // spare (one whose extents count its shadow, as weston's frame of an X11 window does) never
-// makes the client smaller than the controls need: the window is drawn whole, a little larger
-// than stored, and never opens with scroll bars.
+// makes the client smaller than the controls need: the window is drawn whole and never opens
+// with scroll bars, larger than stored by its extents, though what is seen of it without the
+// shadow may be a little smaller than stored (on weston 14, 341 x 450 for 348 x 465). A
+// compositor that names no frame (weston 10) gets the stored size as the client's.
 
 #include <QObject>
 #include <QRect>

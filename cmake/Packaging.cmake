@@ -136,9 +136,22 @@ add_custom_target(package_changelog ALL DEPENDS ${ename_doc_build_dir}/changelog
 
 install(FILES ${ename_doc_build_dir}/copyright ${ename_doc_build_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# What lintian, Debian's package checker, is told about the package (see the file).
-install(FILES ${ename_packaging_dir}/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ename)
+# What lintian, Debian's package checker, is told about the package (see the file), as far as it
+# gives this build the tags: decided from the program as built once it is (see the script).
+if(" ${CMAKE_CXX_FLAGS} " MATCHES " -D_FORTIFY_SOURCE=[1-9] ")
+    set(ename_fortified TRUE)
+else()
+    set(ename_fortified FALSE)
+endif()
+install(CODE "
+    set(ENAME_LINTIAN_OVERRIDES \"${ename_packaging_dir}/lintian-overrides\")
+    set(ENAME_LINTIAN_PROGRAM \"$<TARGET_FILE:ename>\")
+    set(ENAME_NM \"${CMAKE_NM}\")
+    set(ENAME_FORTIFIED ${ename_fortified})
+    set(ENAME_LINTIAN_OVERRIDES_DIR \"${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides\")
+")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallLintianOverrides.cmake)
+unset(ename_fortified)
 
 # cpack reads these before it packs: the same date for the package's files, and no package where
 # the build cannot tell which release it is for.

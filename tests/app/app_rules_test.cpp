@@ -10,6 +10,7 @@
 #include "app/platform_choice.h"
 #include "app/program_file.h"
 #include "data_access/exceptions.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -27,6 +28,9 @@ struct TextCase {
 void PrintTo(const TextCase& c, std::ostream* os) {
     *os << '"' << c.input << '"';
 }
+const auto kNamedByInput = [](const testing::TestParamInfo<TextCase>& shown) {
+    return ename::test::caseName(shown.param.input);
+};
 
 class ApplicationTitleTest : public testing::TestWithParam<TextCase> {};
 
@@ -48,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"/bin/名字WORK", "名字work"},
                     // The first character is kept whole even outside the BMP.
                     TextCase{"/bin/\U0001D400BC", "\U0001D400bc"},
-                    TextCase{"/home/user/.hidden", ""}, TextCase{"", ""}));
+                    TextCase{"/home/user/.hidden", ""}, TextCase{"", ""}),
+    kNamedByInput);
 
 class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -68,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"slash/", "slash/."}, TextCase{"code 42", "code 42."},
                     TextCase{"label:", "label:."}, TextCase{"找不到文件", "找不到文件."},
                     TextCase{"完了。", "完了。."}, TextCase{"\U0001F600", "\U0001F600."},
-                    TextCase{"", ""}));
+                    TextCase{"", ""}),
+    kNamedByInput);
 
 struct StartupCase {
     const char* message;
@@ -94,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, StartupFailureTextTest,
     testing::Values(StartupCase{"Error creating object", "Error creating object."},
                     StartupCase{"Already ends.", "Already ends."}, StartupCase{"Stop!", "Stop!."},
-                    StartupCase{"blank ", "blank ."}, StartupCase{"", ""}));
+                    StartupCase{"blank ", "blank ."}, StartupCase{"", ""}),
+    [](const testing::TestParamInfo<StartupCase>& shown) {
+        return ename::test::caseName(shown.param.message);
+    });
 
 TEST(StartupFailureText, KeepsPercentSignsAndPlaceholdersOfTheMessage) {
     const QString text = ename::app::startupFailureText(

@@ -5,6 +5,7 @@
 #include "jet/jet_long_value.h"
 #include "jet/little_endian.h"
 #include "tests/support/bytes.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +60,10 @@ struct LongValueCase {
     std::optional<std::string> data; // nullopt: damaged
 };
 
+void PrintTo(const LongValueCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class LongValue : public testing::TestWithParam<LongValueCase> {};
 
 TEST_P(LongValue, IsReadWholeOrRefused) {
@@ -91,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         LongValueCase{"flags_of_no_known_kind", header(0x20000000u | 4, pointerTo(0)),
                       std::nullopt},
         LongValueCase{"shorter_than_its_header", Bytes{0x80, 0, 0}, std::nullopt}),
-    [](const auto& param) { return param.param.what; });
+    ename::test::CaseNamedByWhat());
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "jet/jet_row_crack.h"
 #include "jet/little_endian.h"
+#include "tests/support/case_name.h"
 
 #include <array>
 #include <cstdint>
@@ -86,6 +87,10 @@ std::vector<std::uint8_t> changed(std::vector<std::uint8_t> row, std::size_t at,
     return row;
 }
 
+void PrintTo(const DamagedRow& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class RowCrackRefuses : public testing::TestWithParam<DamagedRow> {};
 
 TEST_P(RowCrackRefuses, TheRow) {
@@ -115,12 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 0, 5, 0b1},
                    {{0, true, 0, 1, 0, kComplex}},
                    false}),
-    [](const auto& param) {
-        std::string name;
-        for (const char c : param.param.what)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    ename::test::CaseNamedByWhat());
 
 TEST(RowCrack, ANullTextStartIsNotLookedAt) {
     auto row = changed(longAndTextRow(), 12, 11);

@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     TableLengths, Reach,
     ::testing::Values(ReachCase{0, 0, std::nullopt, 0}, ReachCase{1, 0, std::nullopt, 100000},
                       ReachCase{50, 0, std::nullopt, 100000}, ReachCase{772, 0, std::nullopt, 65},
-                      ReachCase{900, 89, 773, 0}, ReachCase{1139, 328, 773, 0}));
+                      ReachCase{900, 89, 773, 0}, ReachCase{1139, 328, 773, 0}),
+    [](const testing::TestParamInfo<ReachCase>& shown) {
+        return std::to_string(shown.param.rows) + "Rows";
+    });
 
 TEST(Reach, AgreesWithTheRowsTheWalkShows) {
     // The same walk, followed by hand: every row it shows within the submits is reached.

@@ -1,5 +1,6 @@
 // enamedb check, run as whoever deploys a name list of their own runs it.
 
+#include "tests/support/case_name.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -122,11 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml"},
                   2,
                   {"--format takes text or tsv"}},
-        CheckCase{"an unknown option",
-                  [] { return both(700, 700); },
-                  {"--gender", "男"},
-                  2,
-                  {"usage:"}}));
+        CheckCase{
+            "an unknown option", [] { return both(700, 700); }, {"--gender", "男"}, 2, {"usage:"}}),
+    ename::test::CaseNamedByWhat());
 
 // The names of a submit and the first never shown, one of them holding every byte that would
 // split a line or a list: each report keeps one item a line, and its lists split back.

@@ -1,6 +1,7 @@
 // enamedb's help in the user's language: Chinese under a zh_* locale, English otherwise, with
 // the same commands and options either way.
 
+#include "tests/support/case_name.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/run_process.h"
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"LC_MESSAGES before LANG",
                  {{"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "en_US.UTF-8"}},
                  true},
-        HelpCase{"LC_ALL before both", {{"LC_ALL", "C"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, false}));
+        HelpCase{"LC_ALL before both", {{"LC_ALL", "C"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, false}),
+    ename::test::CaseNamedByWhat());
 
 // The words a help text gives literally: subcommands, options, column types and exit codes.
 std::multiset<std::string> literals(const std::string& help) {

@@ -158,7 +158,8 @@ Finished runWithStdout(const std::vector<std::string>& argv, Stdout to) {
     return result;
 }
 
-class EnamedbStdout : public ::testing::TestWithParam<std::tuple<const char*, StdoutCase>> {
+// The command as text: a const char* would print as its address, in the case's name too.
+class EnamedbStdout : public ::testing::TestWithParam<std::tuple<std::string, StdoutCase>> {
 protected:
     TempDir dir;
     fs::path database() const { return dir / "db.dat"; }
@@ -188,7 +189,8 @@ TEST_P(EnamedbStdout, AFailedWriteIsToldAndExitsWithOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnamedbStdout,
     ::testing::Combine(
-        ::testing::Values("tables", "dump", "pick", "check", "--help"),
+        ::testing::Values(std::string("tables"), std::string("dump"), std::string("pick"),
+                          std::string("check"), std::string("--help")),
         ::testing::Values(StdoutCase{"full_disk", Stdout::Full, "No space left on device"},
                           StdoutCase{"closed", Stdout::Closed, "Bad file descriptor"},
                           StdoutCase{"reader_gone", Stdout::ReaderGone, "Broken pipe"})),
