@@ -88,6 +88,12 @@ struct ShownAsUtf8 {
     }
 };
 
+// The walk of a table over the database's pages, as the structural check read it.
+jet::TableWalk walkOf(jet::PageSource& pages, std::uint32_t definitionPage,
+                      const jet::CheckedTable& table) {
+    return {pages, definitionPage, table.ownedPagesMap, table.columns, table.hasVariableColumns};
+}
+
 } // namespace
 
 bool StoredRows::decodes(std::uint8_t columnType) {
@@ -96,9 +102,7 @@ bool StoredRows::decodes(std::uint8_t columnType) {
 
 StoredRows::StoredRows(std::shared_ptr<jet::Database> database, std::uint32_t definitionPage,
                        const jet::CheckedTable& table, QString path)
-    : database_(std::move(database)), table_{database_->pages(), definitionPage,
-                                             table.ownedPagesMap, table.columns,
-                                             table.hasVariableColumns},
+    : database_(std::move(database)), table_(walkOf(database_->pages(), definitionPage, table)),
       locator_(table_), path_(std::move(path)) {}
 
 bool StoredRows::hasRow(std::size_t row) {
