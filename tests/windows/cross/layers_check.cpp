@@ -2,9 +2,11 @@
 // written through the replacing file into a folder whose name holds Chinese and spaces, written
 // again over itself, read back whole into jet's file bytes and checked; a replacement given up
 // leaves the old file and nothing else; what is not a regular file is refused and left as it
-// was; a replacement whose process is ended before it commits leaves nothing. Prints each failure
+// was; a replacement whose process is ended before it commits leaves nothing. A library loaded at
+// run time gives its functions, and is never taken from the current folder. Prints each failure
 // and ends with 1 if there was one.
 
+#include "base/loaded_library.h"
 #include "base/replacing_file.h"
 #include "base/temporary_name.h"
 #include "jet/jet_database.h"
@@ -38,6 +40,11 @@ void check(bool holds, const std::string& what) {
 
 fs::path utf8Path(const char8_t* text) {
     return fs::path(std::u8string(text));
+}
+
+std::string utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
@@ -166,6 +173,31 @@ void checkNamedWhileWritten(const fs::path& folder) {
           "a named temporary file stands beside its output");
 }
 
+void checkLoadedLibrary() {
+    const auto kernel = base::LoadedLibrary::load("kernel32.dll");
+    check(kernel.has_value(), "the system's kernel32.dll loads");
+    if (kernel) {
+        const auto processId = reinterpret_cast<decltype(&::GetCurrentProcessId)>(
+            kernel->function("GetCurrentProcessId"));
+        check(processId != nullptr && processId() == ::GetCurrentProcessId(),
+              "a function of a loaded library is found and called");
+        check(kernel->function("EnameNoSuchFunction") == nullptr,
+              "a function the library lacks is nothing");
+    }
+    check(!base::LoadedLibrary::load("ename-no-such-library.dll"), "a missing library is nothing");
+
+    // The planted DLL is a good one, found by its whole path, but not from the current folder.
+    const fs::path planted(ENAME_PLANTED_FOLDER);
+    const fs::path before = fs::current_path();
+    fs::current_path(planted);
+    check(!base::LoadedLibrary::load("ename_planted.dll"),
+          "a library is not looked for in the current folder");
+    fs::current_path(before);
+    const auto whole = base::LoadedLibrary::load(utf8Of(planted / "ename_planted.dll").c_str());
+    check(whole && whole->function("enamePlantedLibrary") != nullptr,
+          "the planted library loads by its whole path");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +214,7 @@ int main(int argc, char** argv) {
         checkRefusals(folder);
         checkNamedWhileWritten(folder);
         checkEndedBeforeCommit(folder);
+        checkLoadedLibrary();
     } catch (const std::exception& error) {
         check(false, std::string("no step fails: ") + error.what());
     }
