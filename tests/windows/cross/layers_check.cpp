@@ -162,6 +162,32 @@ void checkEndedBeforeCommit(const fs::path& folder) {
           "a replacement ended before its commit leaves no temporary file");
 }
 
+// By the system's word: the standard library's status calls know no Windows link here.
+bool isLink(const fs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A link is written through to its file and stays a link, where this system lets the user make
+// one (Windows asks for developer mode or a privilege; Wine makes none).
+void checkLinkWrittenThrough(const fs::path& folder) {
+    const fs::path target = folder / utf8Path(u8"名字 库.dat");
+    const fs::path link = folder / utf8Path(u8"链接 库.dat");
+    // Wine 8 says it made the link and makes nothing.
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        !isLink(link)) {
+        std::printf("not checked: a link written through, as this system makes no link here\n");
+        return;
+    }
+    jet::writeDatabaseFile(link, tables("Carl"), kSettings);
+    check(isLink(link), "a link written through stays a link");
+    check(fileBytes(target) == jet::writeDatabase(tables("Carl"), kSettings),
+          "a link written through gives its file the new bytes");
+    fs::remove(link);
+}
+
 void checkNamedWhileWritten(const fs::path& folder) {
     const fs::path out = folder / utf8Path(u8"名字 库.dat");
     base::ReplacingFile file(out, base::ReplacingFile::Temporary::Named);
@@ -212,6 +238,7 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         checkWrittenAndReadBack(folder);
         checkRefusals(folder);
+        checkLinkWrittenThrough(folder);
         checkNamedWhileWritten(folder);
         checkEndedBeforeCommit(folder);
         checkLoadedLibrary();
