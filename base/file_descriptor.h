@@ -1,11 +1,15 @@
 #pragma once
 
-// One open file descriptor, closed when its owner goes, so that no error path leaks it.
+// One open file descriptor, closed when its owner goes, so that no error path leaks it. A
+// descriptor is the C library's on every platform (on Windows the C runtime's, over a handle);
+// closing it is the platform's (file_descriptor_posix.cpp, file_descriptor_windows.cpp).
 
-#include <unistd.h>
 #include <utility>
 
 namespace base {
+
+// Closes fd; 0, or -1 with errno set.
+int closeDescriptor(int fd);
 
 class FileDescriptor {
 public:
@@ -27,12 +31,12 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
     // For a file just written: close's own error may be the first news of a failed write.
-    int close() { return ::close(std::exchange(fd_, -1)); }
+    int close() { return closeDescriptor(std::exchange(fd_, -1)); }
 
 private:
     void reset() {
         if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
+            closeDescriptor(std::exchange(fd_, -1));
     }
 
     int fd_ = -1;

@@ -2,9 +2,10 @@
 
 // Where a path leads: its symbolic links followed one by one, each of its folders' and its last
 // name's, as the kernel follows them, with the kernel's rule for shared folders
-// (jet/link_rule.h) applied at every link whatever fs.protected_symlinks says here. Each folder
+// (base/link_rule.h) applied at every link whatever fs.protected_symlinks says here. Each folder
 // on the way is held open while the next name is looked up in it, so that the folder found is
 // the one later calls act in, whatever is renamed meanwhile.
+// POSIX only: a part of the replacing file there (replacing_file_posix.cpp).
 
 #include "base/file_descriptor.h"
 

@@ -6,6 +6,7 @@
 // is followed. A writer that follows links itself asks this at each link it follows, whatever
 // the setting is on this machine, so that a shared folder cannot lead its output to a file of
 // the user's elsewhere.
+// POSIX only: a part of the replacing file there (replacing_file_posix.cpp).
 
 #include <sys/stat.h>
 #include <sys/types.h>

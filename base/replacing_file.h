@@ -5,25 +5,22 @@
 //
 // Only a regular file is ours to replace. A destination that is a symbolic link is written
 // through: the chain of links is followed to the path it ends at, and that file is replaced in
-// its own folder, so that every link stays a link. A chain that ends at nothing makes the file
-// it names. Links are followed only where the kernel would follow them for this user
-// (jet/link_rule.h): a link that someone else planted in a shared folder such as /tmp is
-// refused. Anything else that exists there (a folder, a device, a FIFO, a socket) is refused
-// and left as it was: renaming over /dev/null would turn the machine's /dev/null into a file.
+// its own folder, so that every link stays a link. Anything else that exists there (a folder,
+// a device, a FIFO, a socket; on Windows a device name such as NUL too) is refused and left as
+// it was: renaming over /dev/null would turn the machine's /dev/null into a file.
 //
-// The new file is unnamed until commit where the file system allows (jet/temporary_file.h), and
-// its temporary name, when it has one, fits in the folder whatever the destination's length.
+// How each platform does it is in a file of its own: replacing_file_posix.cpp (links followed
+// as the kernel would for this user, base/link_rule.h; the temporary file unnamed until commit
+// where the file system allows, base/temporary_file.h) and replacing_file_windows.cpp. The
+// temporary name, when the file has one, fits in the folder whatever the destination's length.
 
-#include "base/followed_path.h"
-#include "base/temporary_file.h"
+#include "base/temporary_kind.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <span>
 #include <stdexcept>
-#include <string>
-#include <sys/types.h>
 
 namespace base {
 
@@ -35,45 +32,45 @@ public:
 
 class ReplacingFile {
 public:
-    using Temporary = TemporaryFile::Kind;
+    using Temporary = TemporaryKind;
 
     // Resolves the destination and creates the temporary file (private to the user until
-    // commit); throws NotAFileToReplace, LinkNotFollowed, or std::system_error. Named: a
-    // temporary file with a name from the start, even where an unnamed one could be made.
+    // commit); throws NotAFileToReplace, LinkNotFollowed (base/followed_path.h), or
+    // std::system_error. Named: a temporary file with a name from the start, even where an
+    // unnamed one could be made.
     explicit ReplacingFile(std::filesystem::path destination,
                            Temporary temporary = Temporary::UnnamedWherePossible);
     // Removes the temporary file unless committed.
-    ~ReplacingFile() = default;
+    ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // What whoever must remove the temporary file where this object cannot (a signal handler)
     // needs, all of it usable without allocating. An unnamed file has its name only during
-    // commit; before, the name is in use by nothing, and the file ends with the process.
+    // commit; before, the name is in use by nothing, and the file ends with the process. Where
+    // the system itself removes the file when the process ends (Windows: its deletion is
+    // pending until commit), folder is -1 and there is nothing for a handler to do.
     struct Entry {
         int folder;                // the folder of the replaced file, open while this lives
         const char* temporaryName; // in that folder
         const char* replacedName;  // in that folder: the temporary file once committed
-        dev_t device;              // the temporary file's, which tell it from others of its name
-        ino_t inode;
+        std::uint64_t device;      // the temporary file's, which tell it from others of its name
+        std::uint64_t inode;
     };
     Entry entry() const;
 
     void write(std::span<const std::uint8_t> bytes);
 
-    // Gives the file the replaced file's permission bits (a new file 0666 less the umask) and,
-    // where the user may set them, its owner and group (jet/kept_owner.h); syncs it, renames it
-    // over the replaced file and syncs the folder, so that the new file is on disk under its
-    // name when this returns. Throws NotAFileToReplace when something other than a regular file
-    // has taken the replaced file's place meanwhile.
+    // Gives the file the replaced file's permissions (a new file the platform's defaults) and,
+    // where the user may set them, its owner and group; flushes it to disk, renames it over the
+    // replaced file and makes the rename durable where the platform can, so that the new file
+    // is on disk under its name when this returns. Throws NotAFileToReplace when something
+    // other than a regular file has taken the replaced file's place meanwhile.
     void commit();
 
 private:
-    std::string shownDestination() const;
-
-    std::filesystem::path destination_; // as given, for messages
-    FollowedPath replaced_;
-    std::optional<TemporaryFile> file_;
+    class Platform;
+    std::unique_ptr<Platform> platform_;
 };
 
 } // namespace base

@@ -5,9 +5,11 @@
 // just before it is renamed over the old file: until then the folder shows nothing of it, so
 // that nothing is left behind whatever ends the process, SIGKILL and a crash of the machine too.
 // Elsewhere (a file system without unnamed files, or no /proc to name one through) it has its
-// name from the start, and whatever ends the process early must remove it.
+// name from the start, and whatever ends the process early must remove it. POSIX only: a part of
+// the replacing file there (replacing_file_posix.cpp).
 
 #include "base/file_descriptor.h"
+#include "base/temporary_kind.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ namespace base {
 
 class TemporaryFile {
 public:
-    enum class Kind { UnnamedWherePossible, Named };
+    using Kind = TemporaryKind;
 
     // folder: a descriptor of the folder, which the caller keeps open while this lives.
     // Throws std::system_error.

@@ -4,14 +4,9 @@
 #include "jet/jet_format.h"
 #include "jet/jet_page_source.h"
 
-#include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace ename::data_access {
@@ -22,75 +17,18 @@ namespace {
     throw DatabaseFileError(problem);
 }
 
-DatabaseFileProblem openProblem(int error) {
-    switch (error) {
-    case ENOENT:
-        return DatabaseFileProblem::NotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return DatabaseFileProblem::InvalidPath;
-    case EACCES:
-    case EPERM:
-        return DatabaseFileProblem::NoAccess;
-    case ENXIO: // a socket, or a device without its driver
-    case ENODEV:
-    case EISDIR:
-        return DatabaseFileProblem::NotADatabase;
-    default:
-        return DatabaseFileProblem::Unreadable;
-    }
-}
-
-bool folderOfMissingFileExists(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
-    struct stat status = {};
-    return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Fills into from offset on; a file that ends early was changed under us.
-void readExactly(int fd, std::span<std::uint8_t> into, std::uint64_t offset) {
-    while (!into.empty()) {
-        const ssize_t got = ::pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(DatabaseFileProblem::Unreadable);
-        if (got == 0)
-            fail(DatabaseFileProblem::NotADatabase);
-        into = into.subspan(static_cast<std::size_t>(got));
-        offset += static_cast<std::uint64_t>(got);
-    }
-}
-
 } // namespace
 
 DatabaseFileError::DatabaseFileError(DatabaseFileProblem problem)
     : std::runtime_error("database file problem"), problem_(problem) {}
 
 DatabaseFile::DatabaseFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || name.contains('\0'))
-        fail(DatabaseFileProblem::NotFound);
-    file_ = base::FileDescriptor(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file_.get() < 0) {
-        const int error = errno;
-        if (error == ENOENT && !folderOfMissingFileExists(name))
-            fail(DatabaseFileProblem::InvalidPath);
-        fail(openProblem(error));
-    }
-    struct stat status = {};
-    if (::fstat(file_.get(), &status) != 0)
-        fail(DatabaseFileProblem::Unreadable);
-    if (!S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > jet::kMaxFileSize)
+    const std::uint64_t size = openRegularFile(path);
+    if (size > jet::kMaxFileSize)
         fail(DatabaseFileProblem::NotADatabase);
-
-    size_ = static_cast<std::size_t>(status.st_size);
+    size_ = static_cast<std::size_t>(size);
     start_.resize(std::min(size_, jet::kPageSize));
-    readExactly(file_.get(), start_, 0);
+    readAt(start_, 0);
 }
 
 jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
@@ -114,7 +52,7 @@ jet::FileBytes DatabaseFile::readAll(std::uint32_t pageKey) const {
         for (std::size_t done = 0; done < into.size(); done += piece) {
             const auto chunk = into.subspan(done, std::min(piece, into.size() - done));
             const std::size_t offset = start_.size() + from + done;
-            readExactly(file_.get(), chunk, offset);
+            readAt(chunk, offset);
             jet::decodePages(chunk, static_cast<std::uint32_t>(offset / jet::kPageSize), pageKey);
         }
     });

@@ -47,6 +47,12 @@ public:
     jet::FileBytes readAll(std::uint32_t pageKey = 0) const;
 
 private:
+    // The platform's (database_file_posix.cpp, database_file_windows.cpp): opens the file, which
+    // must be a regular one, and gives its size; fills into from offset on, from several threads
+    // at once if need be. Both throw DatabaseFileError.
+    std::uint64_t openRegularFile(const QString& path);
+    void readAt(std::span<std::uint8_t> into, std::uint64_t offset) const;
+
     base::FileDescriptor file_;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> start_;

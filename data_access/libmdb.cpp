@@ -1,9 +1,9 @@
 #include "data_access/libmdb.h"
 
+#include "base/loaded_library.h"
 #include "data_access/exceptions.h"
 
 #include <QtGlobal>
-#include <dlfcn.h>
 #include <optional>
 
 namespace ename::data_access {
@@ -27,8 +27,9 @@ constexpr const char* kSettingsFromTheEnvironment[] = {"MDBOPTS", "MDBICONV"};
                         kClassNotRegistered, QStringLiteral("ename"));
 }
 
-template <typename Function> void resolve(void* handle, const char* name, Function& out) {
-    void* symbol = ::dlsym(handle, name);
+template <typename Function>
+void resolve(const base::LoadedLibrary& library, const char* name, Function& out) {
+    void* symbol = library.function(name);
     if (!symbol)
         failToLoad();
     out = reinterpret_cast<Function>(symbol);
@@ -40,22 +41,22 @@ LibMdb LibMdb::load() {
     // Qt's own unset, which holds the lock Qt's readers of the environment take.
     for (const char* name : kSettingsFromTheEnvironment)
         qunsetenv(name);
-    void* handle = ::dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    const std::optional<base::LoadedLibrary> handle = base::LoadedLibrary::load(kLibraryFile);
     if (!handle)
         failToLoad();
     LibMdb lib;
     // Only functions that both releases' libmdb export: mdb_init and mdb_exit, no-ops in 1.0.0
     // (Debian 12), are gone from Debian 13's libmdb3t64, so nothing here may call them.
     Functions& f = lib.functions_;
-    resolve(handle, "mdb_open_buffer", f.open_buffer);
-    resolve(handle, "mdb_read_catalog", f.read_catalog);
-    resolve(handle, "mdb_read_table_by_name", f.read_table_by_name);
-    resolve(handle, "mdb_read_columns", f.read_columns);
-    resolve(handle, "mdb_rewind_table", f.rewind_table);
-    resolve(handle, "mdb_bind_column", f.bind_column);
-    resolve(handle, "mdb_fetch_row", f.fetch_row);
-    resolve(handle, "mdb_close", lib.close_);
-    resolve(handle, "mdb_free_tabledef", lib.free_tabledef_);
+    resolve(*handle, "mdb_open_buffer", f.open_buffer);
+    resolve(*handle, "mdb_read_catalog", f.read_catalog);
+    resolve(*handle, "mdb_read_table_by_name", f.read_table_by_name);
+    resolve(*handle, "mdb_read_columns", f.read_columns);
+    resolve(*handle, "mdb_rewind_table", f.rewind_table);
+    resolve(*handle, "mdb_bind_column", f.bind_column);
+    resolve(*handle, "mdb_fetch_row", f.fetch_row);
+    resolve(*handle, "mdb_close", lib.close_);
+    resolve(*handle, "mdb_free_tabledef", lib.free_tabledef_);
     return lib;
 }
 

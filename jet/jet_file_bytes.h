@@ -1,8 +1,8 @@
 #pragma once
 
 // The bytes of a whole file in memory, owned. The memory is not zeroed by us first: it is about
-// to be filled from the file. It is mapped afresh from the system, and asked for in large pages
-// where the system grants them, since faulting in a large file's memory 4 KiB at a time costs
+// to be filled from the file. It is taken afresh from the system (jet_file_memory.h), in large
+// pages where the system grants them, since faulting in a large file's memory 4 KiB at a time costs
 // more than reading it.
 
 #include <cstddef>

@@ -1,14 +1,8 @@
 #include "tools/password_source.h"
 
-#include "base/file_descriptor.h"
 #include "data_access/database_password.h"
 #include "jet/password_rule.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tools/password_file.h"
 
 namespace enamedb {
 
@@ -23,15 +17,11 @@ std::string readFirstLine(int fd, const std::string& source) {
     std::size_t used = 0;
     std::size_t lineEnd = std::string::npos;
     while (used < bytes.size() && lineEnd == std::string::npos) {
-        const auto n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw PasswordSourceError("cannot read " + source + ": " + std::strerror(errno));
+        const std::size_t n = readSome(fd, bytes.data() + used, bytes.size() - used, source);
         if (n == 0)
             break;
         lineEnd = bytes.find('\n', used);
-        used += static_cast<std::size_t>(n);
+        used += n;
     }
     bytes.resize(lineEnd == std::string::npos ? used : lineEnd + 1);
     if (bytes.size() > kMaxPasswordFileBytes)
@@ -42,17 +32,7 @@ std::string readFirstLine(int fd, const std::string& source) {
 
 std::string readPasswordFile(const std::string& path) {
     const std::string source = "the password file";
-    // Not blocking, so that a FIFO is refused rather than waited on.
-    const base::FileDescriptor file(
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.isOpen())
-        throw PasswordSourceError("cannot read " + source + ": it cannot be opened (" +
-                                  std::strerror(errno) + ")");
-    struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
-        throw PasswordSourceError("cannot read " + source + ": " + std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
-        throw PasswordSourceError("cannot read " + source + ": it is not a regular file");
+    const base::FileDescriptor file = openPasswordFile(path, source);
     return readFirstLine(file.get(), source);
 }
 
@@ -74,7 +54,7 @@ std::string readPassword(const std::optional<std::string>& passwordFile) {
     std::string password =
         !passwordFile ? std::string(ename::data_access::buildDatabasePassword())
         : *passwordFile == "-"
-            ? firstLine(readFirstLine(STDIN_FILENO, "the password from standard input"))
+            ? firstLine(readFirstLine(kStandardInput, "the password from standard input"))
             : firstLine(readPasswordFile(*passwordFile));
     jet::checkedPassword(password);
     return password;

@@ -9,7 +9,7 @@
 // handler stays in place.
 //
 // SIGKILL cannot be caught. Against it, and against a crash of the machine, the temporary file
-// is made unnamed where the file system allows (jet/temporary_file.h), so that it ends with the
+// is made unnamed where the file system allows (base/temporary_file.h), so that it ends with the
 // process; the handler covers the file systems that do not, and the moment in which the whole
 // file has its temporary name before it is renamed.
 

@@ -3,9 +3,9 @@
 namespace enamedb {
 
 // A standard descriptor the tool was started without (`>&-`) is taken by one that fails every
-// transfer as a closed one would (/dev/null opened for the other direction): standard output
-// still fails with EBADF, and no file the tool opens later can become standard output or
-// standard error and take its messages.
+// transfer as a closed one would (/dev/null, NUL on Windows, opened for the other direction):
+// standard output still fails with EBADF, and no file the tool opens later can become standard
+// output or standard error and take its messages.
 void takeClosedStandardDescriptors();
 
 // The tool's standard output as a descriptor of its own, taken before anything else runs, with

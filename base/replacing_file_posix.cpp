@@ -1,10 +1,18 @@
+// The replacing file on POSIX: links followed one by one as the kernel would for this user, the
+// temporary file unnamed until commit where the file system allows, and every call made in the
+// folder held open, so that a folder renamed meanwhile cannot move the output elsewhere.
+
 #include "base/replacing_file.h"
 
+#include "base/followed_path.h"
 #include "base/kept_owner.h"
 #include "base/quoted_input.h"
+#include "base/temporary_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -60,7 +68,39 @@ mode_t newFilePermissions() {
 
 } // namespace
 
+class ReplacingFile::Platform {
+public:
+    Platform(std::filesystem::path destination, Temporary temporary);
+    Entry entry() const;
+    void write(std::span<const std::uint8_t> bytes);
+    void commit();
+
+private:
+    std::string shownDestination() const;
+
+    std::filesystem::path destination_; // as given, for messages
+    FollowedPath replaced_;
+    std::optional<TemporaryFile> file_;
+};
+
 ReplacingFile::ReplacingFile(std::filesystem::path destination, Temporary temporary)
+    : platform_(std::make_unique<Platform>(std::move(destination), temporary)) {}
+
+ReplacingFile::~ReplacingFile() = default;
+
+ReplacingFile::Entry ReplacingFile::entry() const {
+    return platform_->entry();
+}
+
+void ReplacingFile::write(std::span<const std::uint8_t> bytes) {
+    platform_->write(bytes);
+}
+
+void ReplacingFile::commit() {
+    platform_->commit();
+}
+
+ReplacingFile::Platform::Platform(std::filesystem::path destination, Temporary temporary)
     : destination_(std::move(destination)), replaced_(followPath(destination_)) {
     struct stat status = {};
     replacedStatus(replaced_, shownDestination(), status);
@@ -72,19 +112,20 @@ ReplacingFile::ReplacingFile(std::filesystem::path destination, Temporary tempor
     }
 }
 
-std::string ReplacingFile::shownDestination() const {
+std::string ReplacingFile::Platform::shownDestination() const {
     std::string where = shown(destination_.string());
     if (replaced_.throughLinks)
         where += " (a link to " + shown(replaced_.shown) + ")";
     return where;
 }
 
-ReplacingFile::Entry ReplacingFile::entry() const {
-    return {replaced_.folder.get(), file_->name().c_str(), replaced_.name.c_str(), file_->device(),
-            file_->inode()};
+ReplacingFile::Entry ReplacingFile::Platform::entry() const {
+    return {replaced_.folder.get(), file_->name().c_str(), replaced_.name.c_str(),
+            static_cast<std::uint64_t>(file_->device()),
+            static_cast<std::uint64_t>(file_->inode())};
 }
 
-void ReplacingFile::write(std::span<const std::uint8_t> bytes) {
+void ReplacingFile::Platform::write(std::span<const std::uint8_t> bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const auto n = ::write(file_->get(), bytes.data() + written, bytes.size() - written);
@@ -97,7 +138,7 @@ void ReplacingFile::write(std::span<const std::uint8_t> bytes) {
     }
 }
 
-void ReplacingFile::commit() {
+void ReplacingFile::Platform::commit() {
     const std::string where = shownDestination();
     // An existing file keeps its permission bits, so that a private database stays private,
     // and its owner, so that a file rebuilt for someone stays his; a new one is an ordinary file.
