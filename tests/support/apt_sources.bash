@@ -107,3 +107,17 @@ apt_release_sources_list() {
             fi
         done
 }
+
+# Prints the release's sources as deb822 stanzas of TYPE (deb, or deb-src for the source packages
+# of the same archives), one stanza a source, for a file in sources.list.d.
+apt_release_deb822_sources() {
+    local apt_dir=$1 suite=$2 type=$3 uri source_suite components key first=1
+    apt_release_sources "$apt_dir" "$suite" |
+        while IFS=$'\x1f' read -r uri source_suite components key; do
+            [ "$first" -eq 1 ] || printf '\n'
+            first=0
+            printf 'Types: %s\nURIs: %s\nSuites: %s\nComponents: %s\n' \
+                "$type" "$uri" "$source_suite" "$components"
+            [ -z "$key" ] || printf 'Signed-By: %s\n' "$key"
+        done
+}
