@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/display_session.h"
 #include "app/platform_choice.h"
 #include "app/session_failure.h"
 
@@ -11,12 +12,12 @@ namespace ename::app {
 
 int runProgram(int argc, char** argv) {
     const PlatformEnvironment environment = PlatformEnvironment::read(argc, argv);
-    if (!environment.namesASession()) {
+    if (!sessionAvailable(environment)) {
         reportSessionFailure(environment.display, environment.waylandDisplay);
         return 1;
     }
     std::optional<SessionFailureExit> sessionFailure;
-    if (!environment.userChosePlatform())
+    if (watchSessionFailure(environment))
         sessionFailure.emplace(environment.display, environment.waylandDisplay);
     PlatformChoice platform;
     Application application(argc, argv);

@@ -1,0 +1,13 @@
+#include "app/display_session.h"
+
+namespace ename::app {
+
+bool sessionAvailable(const PlatformEnvironment&) {
+    return true;
+}
+
+bool watchSessionFailure(const PlatformEnvironment&) {
+    return false;
+}
+
+} // namespace ename::app
