@@ -3,7 +3,9 @@
 // What the platform asks of the environment before Qt opens a window. On Debian a graphical
 // session must be named (DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, or a platform the user chose),
 // and one that was named but cannot be reached ends the program with its own message
-// (session_failure.h); Windows always has its desktop, so neither check is made there.
+// (session_failure.h), and the program picks X11 where an X server is named (platform_choice.h);
+// Windows always has its desktop and one platform, so none of this is done there (Wine sets
+// DISPLAY, which must not make the program ask for X11).
 
 #include "app/platform_choice.h"
 
@@ -14,5 +16,8 @@ bool sessionAvailable(const PlatformEnvironment& environment);
 
 // Whether Qt's failure to reach the session is to be told as the missing session.
 bool watchSessionFailure(const PlatformEnvironment& environment);
+
+// Whether the program chooses Qt's platform itself (PlatformChoice).
+bool choosesPlatform();
 
 } // namespace ename::app

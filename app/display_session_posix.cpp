@@ -10,4 +10,8 @@ bool watchSessionFailure(const PlatformEnvironment& environment) {
     return !environment.userChosePlatform();
 }
 
+bool choosesPlatform() {
+    return true;
+}
+
 } // namespace ename::app

@@ -10,4 +10,8 @@ bool watchSessionFailure(const PlatformEnvironment&) {
     return false;
 }
 
+bool choosesPlatform() {
+    return false;
+}
+
 } // namespace ename::app

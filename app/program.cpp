@@ -19,9 +19,12 @@ int runProgram(int argc, char** argv) {
     std::optional<SessionFailureExit> sessionFailure;
     if (watchSessionFailure(environment))
         sessionFailure.emplace(environment.display, environment.waylandDisplay);
-    PlatformChoice platform;
+    std::optional<PlatformChoice> platform;
+    if (choosesPlatform())
+        platform.emplace();
     Application application(argc, argv);
-    platform.release();
+    if (platform)
+        platform->release();
     sessionFailure.reset();
     if (!application.createForm(Form1))
         return 1;
