@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/display_session.h"
 #include "app/platform_choice.h"
 #include "app/session_failure.h"
 
@@ -11,16 +12,19 @@ namespace ename::app {
 
 int runProgram(int argc, char** argv) {
     const PlatformEnvironment environment = PlatformEnvironment::read(argc, argv);
-    if (!environment.namesASession()) {
+    if (!sessionAvailable(environment)) {
         reportSessionFailure(environment.display, environment.waylandDisplay);
         return 1;
     }
     std::optional<SessionFailureExit> sessionFailure;
-    if (!environment.userChosePlatform())
+    if (watchSessionFailure(environment))
         sessionFailure.emplace(environment.display, environment.waylandDisplay);
-    PlatformChoice platform;
+    std::optional<PlatformChoice> platform;
+    if (choosesPlatform())
+        platform.emplace();
     Application application(argc, argv);
-    platform.release();
+    if (platform)
+        platform->release();
     sessionFailure.reset();
     if (!application.createForm(Form1))
         return 1;

@@ -1,39 +1,13 @@
 #include "app/startup_failure.h"
 
+#include "app/code_location.h"
 #include "app/error_text.h"
 #include "app/handler_boundary.h"
-#include "app/program_file.h"
-
-#include <QFileInfo>
-#include <dlfcn.h>
 
 namespace ename::app {
 
-namespace {
-
-struct CodeLocation {
-    QString moduleFileName;
-    std::uintptr_t offset = 0;
-};
-
-CodeLocation locate(const void* code) {
-    CodeLocation location;
-    Dl_info info{};
-    if (::dladdr(code, &info) != 0) {
-        if (info.dli_fname)
-            location.moduleFileName = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
-        location.offset = reinterpret_cast<std::uintptr_t>(code) -
-                          reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    }
-    if (location.moduleFileName.isEmpty())
-        location.moduleFileName = programFileName();
-    return location;
-}
-
-} // namespace
-
 MessageBoxRequest StartupFailure::requestForCurrentException(const void* failingCode) {
-    const CodeLocation location = locate(failingCode);
+    const CodeLocation location = locateCode(failingCode);
     MessageBoxRequest request;
     request.caption = QStringLiteral("Application Error");
     request.text = startupFailureText(currentExceptionClassName(), location.moduleFileName,

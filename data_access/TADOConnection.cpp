@@ -1,12 +1,11 @@
 #include "data_access/TADOConnection.h"
 
 #include "data_access/jet_provider.h"
-#include "data_access/libmdb.h"
 #include "data_access/select_statement.h"
 
 namespace ename::data_access {
 
-TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(&LibMdb::instance()) {
+TADOConnection::TADOConnection(QString name) : name_(std::move(name)), lib_(readerLibrary()) {
     // Made with the window, used at its first click: what a statement costs only once is
     // paid here, with the loading of the library.
     prepareSelectStatements();
@@ -21,7 +20,7 @@ TADOConnection::~TADOConnection() {
 void TADOConnection::Open() {
     if (database_)
         return;
-    database_ = JetProvider::open(*lib_, description_, std::chrono::seconds(connectionTimeout_));
+    database_ = JetProvider::open(lib_, description_, std::chrono::seconds(connectionTimeout_));
 }
 
 void TADOConnection::Close() {

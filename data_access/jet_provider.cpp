@@ -15,56 +15,27 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cstring>
 
 namespace ename::data_access {
 
 namespace {
 
-// The longest text libmdb gives of a value it converts, its own default: every type left to it
-// (numbers, dates, GUIDs, Yes/No, the header of an OLE value, Binary of at most 510 bytes) is
-// far shorter. Its catalog reader needs at least this much for the objects' properties.
-constexpr std::size_t kBindSize = MDB_BIND_SIZE;
-// Rows read between two checks that libmdb can still have its memory.
-constexpr std::size_t kRowsPerHeadroomCheck = 64;
-
-void failIfPassed(const ename::data_access::Deadline& deadline, const QString& message) {
-    if (deadline.passed())
-        failInProvider(message, kTimeoutExpired);
-}
-
-// Text and Memo values are decoded by us from their stored bytes, which libmdb leaves on its
-// current page for every column: its own conversion reads text as UCS-2 (every character beyond
-// the basic plane comes out as "??"), cuts values at its bind size, and takes its buffers with an
-// allocator that ends the process when memory runs out.
-bool decodedByUs(const MdbColumn& column) {
-    return column.col_type == MDB_TEXT || column.col_type == MDB_MEMO;
-}
-
 FieldType fieldTypeOf(const jet::ColumnPlace& column) {
-    switch (column.type) {
-    case MDB_TEXT:
+    switch (static_cast<jet::ColumnType>(column.type)) {
+    case jet::ColumnType::Text:
         // The format sizes a Text column in bytes of UTF-16.
         return {FieldType::Kind::Text, column.size / 2};
-    case MDB_MEMO:
+    case jet::ColumnType::Memo:
         return {FieldType::Kind::Memo};
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT:
+    case jet::ColumnType::Byte:
+    case jet::ColumnType::Integer:
+    case jet::ColumnType::Long:
         return {FieldType::Kind::Integer};
-    case MDB_BOOL:
+    case jet::ColumnType::Boolean:
         return {FieldType::Kind::YesNo};
     default:
         return {};
     }
-}
-
-std::span<const std::uint8_t> storedValue(const MdbHandle& handle, const MdbColumn& column) {
-    const auto start = static_cast<std::size_t>(column.cur_value_start);
-    const auto length = static_cast<std::size_t>(column.cur_value_len);
-    if (column.cur_value_len <= 0 || start + length > sizeof handle.pg_buf)
-        return {};
-    return {handle.pg_buf + start, length};
 }
 
 // libmdb's lookup of a table by name (g_ascii_strcasecmp): the same C strings but for the case
@@ -130,22 +101,15 @@ std::shared_ptr<jet::Database> readDatabase(const QString& path) {
     }
 }
 
-struct TableDeleter {
-    const LibMdb* lib;
-    void operator()(MdbTableDef* table) const { lib->freeTable(table); }
-};
-
 } // namespace
 
-JetProvider::JetProvider(const LibMdb& lib, QString path, std::shared_ptr<jet::Database> database)
-    : lib_(lib), path_(std::move(path)), database_(std::move(database)) {}
-
-JetProvider::~JetProvider() {
-    if (handle_)
-        lib_.close(handle_);
+std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib,
+                                               const ConnectionDescription& description,
+                                               std::chrono::seconds limit) {
+    return open(&lib, description, limit);
 }
 
-std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib,
+std::unique_ptr<JetProvider> JetProvider::open(const LibMdb* lib,
                                                const ConnectionDescription& description,
                                                std::chrono::seconds limit) {
     const ename::data_access::Deadline deadline(limit);
@@ -164,52 +128,25 @@ std::unique_ptr<JetProvider> JetProvider::open(const LibMdb& lib,
         failInProvider(QStringLiteral("密码无效"), kInvalidPassword);
 
     std::unique_ptr<JetProvider> database(new JetProvider(lib, path, std::move(file)));
-    database->openInLibmdb(deadline);
+    database->openReader(deadline);
+    database->checkTables(deadline);
     return database;
 }
 
-void JetProvider::refuseWhatLibmdbSpokeOf(const LibMdb::Calls& calls) const {
-    if (calls.spoke())
+void JetProvider::checkTables(const ename::data_access::Deadline& deadline) {
+    std::vector<std::uint64_t> pages;
+    for (const auto& table : tables_)
+        pages.push_back(table.definitionPage);
+    if (database_->tablesDamage(pages))
         failDamagedFile(path_);
-}
-
-void JetProvider::openInLibmdb(const ename::data_access::Deadline& deadline) {
-    const QString connectTimeout = QStringLiteral("连接超时已过期");
-    requireMemoryHeadroom();
-    {
-        const LibMdb::Calls mdb(lib_);
-        // libmdb takes the buffer as writable but only reads it.
-        const auto bytes = database_->bytes();
-        handle_ =
-            mdb->open_buffer(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), MDB_NOFLAGS);
-        refuseWhatLibmdbSpokeOf(mdb);
-        if (!handle_)
-            failDamagedFile(path_);
-        failIfPassed(deadline, connectTimeout);
-        const bool read = mdb->read_catalog(handle_, MDB_TABLE) != nullptr;
-        refuseWhatLibmdbSpokeOf(mdb);
-        if (!read)
-            failDamagedFile(path_);
-    }
-    // Every table is checked now, so that a damaged file is refused at the connect, as a file
-    // that cannot be opened is.
-    std::vector<std::uint64_t> tables;
-    for (guint e = 0; e < handle_->catalog->len; ++e) {
-        const auto* entry =
-            static_cast<const MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, e));
-        tables.push_back(entry->table_pg);
-        tables_.push_back({entry->object_name, static_cast<std::uint32_t>(entry->table_pg)});
-    }
-    if (database_->tablesDamage(tables))
-        failDamagedFile(path_);
-    failIfPassed(deadline, connectTimeout);
+    failIfPassed(deadline, QStringLiteral("连接超时已过期"));
 }
 
 RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds limit,
                                ReadPath path) {
     const ename::data_access::Deadline deadline(limit);
     const QString tableName = tableOfSelectAll(commandText);
-    QByteArray name = tableName.toUtf8();
+    const QByteArray name = tableName.toUtf8();
     requireMemoryHeadroom();
     // The first of the connect's tables whose name libmdb's lookup by name would take.
     const auto found = std::find_if(tables_.begin(), tables_.end(), [&name](const auto& table) {
@@ -235,18 +172,7 @@ RecordSet JetProvider::execute(const QString& commandText, std::chrono::seconds 
         result.rows = readStoredRows(page, checked, deadline);
         return result;
     }
-    // libmdb converts the values of every other table, from its own reading of the definition.
-    std::unique_ptr<MdbTableDef, TableDeleter> table(nullptr, TableDeleter{&lib_});
-    {
-        const LibMdb::Calls mdb(lib_);
-        table.reset(mdb->read_table_by_name(handle_, name.data(), MDB_TABLE));
-        refuseWhatLibmdbSpokeOf(mdb);
-        const bool read = table && mdb->read_columns(table.get()) != nullptr;
-        refuseWhatLibmdbSpokeOf(mdb);
-        if (!read || !table->columns || table->num_cols != checked.columns.size())
-            failDamagedFile(path_);
-    }
-    result.rows = readThroughLibmdb(*table, deadline);
+    result.rows = readOtherTypes(tableName, checked, deadline);
     return result;
 }
 
@@ -255,80 +181,6 @@ JetProvider::readStoredRows(std::uint32_t definitionPage, const jet::CheckedTabl
                             const ename::data_access::Deadline& deadline) {
     failIfPassed(deadline, QStringLiteral("查询超时已过期"));
     return std::make_shared<StoredRows>(database_, definitionPage, table, path_);
-}
-
-std::shared_ptr<RowValues>
-JetProvider::readThroughLibmdb(MdbTableDef& table, const ename::data_access::Deadline& deadline) {
-    // One stretch of calls for the whole walk: what happens between two rows is our own decoding,
-    // which writes nothing.
-    const LibMdb::Calls mdb(lib_);
-    mdb->rewind_table(&table);
-    const unsigned columnCount = table.num_cols;
-    std::vector<std::vector<char>> buffers(columnCount);
-    std::vector<int> lengths(columnCount, 0);
-    std::vector<const MdbColumn*> columns(columnCount);
-    for (unsigned c = 0; c < columnCount; ++c) {
-        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table.columns, c));
-        columns[c] = column;
-        if (decodedByUs(*column) || !libmdbConverts(*column))
-            continue;
-        buffers[c].assign(kBindSize + 1, '\0');
-        mdb->bind_column(&table, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
-    }
-    std::vector<std::vector<QString>> rows;
-    while (mdb->fetch_row(&table)) {
-        std::vector<QString> row;
-        row.reserve(columnCount);
-        for (unsigned c = 0; c < columnCount; ++c)
-            row.push_back(columnText(*columns[c], buffers[c]));
-        rows.push_back(std::move(row));
-        failIfPassed(deadline, QStringLiteral("查询超时已过期"));
-        // The rows we keep may use up the headroom libmdb needs for the next one; a row takes
-        // a page at most; a long value, the only larger thing, is read by our own code, whose
-        // allocations fail with an exception.
-        if (rows.size() % kRowsPerHeadroomCheck == 0)
-            requireMemoryHeadroom();
-    }
-    refuseWhatLibmdbSpokeOf(mdb);
-    return std::make_shared<TextRows>(std::move(rows));
-}
-
-QString JetProvider::columnText(const MdbColumn& column, const std::vector<char>& bound) {
-    if (!decodedByUs(column)) {
-        if (bound.empty())
-            return {}; // a column libmdb cannot convert, which it would give as ""
-        return textFromUtf8(std::string_view(bound.data(), ::strnlen(bound.data(), kBindSize)));
-    }
-    const auto stored = storedValue(*handle_, column);
-    if (stored.empty())
-        return {};
-    if (column.col_type == MDB_TEXT)
-        return storedText(stored);
-    return storedMemo(database_->pages(), stored, path_);
-}
-
-} // namespace ename::data_access
-
-namespace ename::data_access {
-
-QStringList JetProvider::tableNames() {
-    requireMemoryHeadroom();
-    GPtrArray* catalog = nullptr;
-    {
-        const LibMdb::Calls mdb(lib_);
-        catalog = mdb->read_catalog(handle_, MDB_TABLE);
-        refuseWhatLibmdbSpokeOf(mdb);
-    }
-    if (!catalog)
-        failDamagedFile(path_);
-    QStringList names;
-    for (guint i = 0; i < catalog->len; ++i) {
-        const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (entry->object_type == MDB_TABLE &&
-            (static_cast<std::uint32_t>(entry->flags) & jet::kSystemObjectFlagBits) == 0)
-            names.append(textFromUtf8(entry->object_name));
-    }
-    return names;
 }
 
 } // namespace ename::data_access

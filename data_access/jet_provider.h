@@ -1,10 +1,13 @@
 #pragma once
 
-// Our stand-in for the Jet provider: an open, read-only name database file.
+// Our stand-in for the Jet provider: an open, read-only name database file. The file is read,
+// checked and its rows found by our own code on every platform; what lists its tables and reads
+// a table of column types we do not decode is the platform's table reader
+// (jet_provider_libmdb.cpp: libmdb on Debian; jet_provider_own_reader.cpp: our catalog reading
+// alone on Windows, where there is no libmdb).
 
 #include "data_access/connection_string.h"
 #include "data_access/deadline.h"
-#include "data_access/libmdb.h"
 #include "data_access/record_set.h"
 #include "jet/jet_database.h"
 
@@ -16,6 +19,13 @@
 
 namespace ename::data_access {
 
+class LibMdb;
+
+// The Jet reader's library the platform's provider reads with: libmdb, loaded on first use on
+// Debian (throws EOleException when it cannot be loaded); nullptr on Windows, where the provider
+// needs none.
+const LibMdb* readerLibrary();
+
 class JetProvider {
 public:
     // Connects to the database the description names. Throws EOleException with our provider's
@@ -24,13 +34,18 @@ public:
     // limit is checked between its steps; the structural checks keep each step bounded).
     static std::unique_ptr<JetProvider>
     open(const LibMdb& lib, const ConnectionDescription& description, std::chrono::seconds limit);
+    // The same with the platform's library as readerLibrary() gives it (nullptr where the
+    // platform reads without one).
+    static std::unique_ptr<JetProvider>
+    open(const LibMdb* lib, const ConnectionDescription& description, std::chrono::seconds limit);
     ~JetProvider();
     JetProvider(const JetProvider&) = delete;
     JetProvider& operator=(const JetProvider&) = delete;
 
     // Fastest: the rows where the file stores them, each value decoded when it is read, for
     // every table whose column types we decode ourselves; Libmdb: every value converted by
-    // libmdb at the query, which is how any other table is read.
+    // libmdb at the query, which is how any other table is read where libmdb is (elsewhere such
+    // a table is refused as one the provider cannot read).
     enum class ReadPath { Fastest, Libmdb };
 
     // Runs a statement (only select * from TABLE) and returns every row in the reader's order.
@@ -40,34 +55,36 @@ public:
     QStringList tableNames();
 
 private:
-    JetProvider(const LibMdb& lib, QString path, std::shared_ptr<jet::Database> database);
-    // Hands the file's bytes to libmdb and reads its catalog, checking every table once.
-    void openInLibmdb(const ename::data_access::Deadline& deadline);
-    // The damaged-file error when libmdb wrote anything during calls: our structural check took
-    // the file for sound, and libmdb found otherwise.
-    void refuseWhatLibmdbSpokeOf(const LibMdb::Calls& calls) const;
+    // What the platform's table reader keeps of the open file (its file, for libmdb).
+    struct ReaderState;
+    // The catalog's tables as the reader gives them, in its order: a query finds its table
+    // here, and what the check read of it in database_, without asking the reader again.
+    struct CatalogTable {
+        std::string name; // as libmdb gives it, UTF-8
+        std::uint32_t definitionPage;
+    };
+
+    JetProvider(const LibMdb* lib, QString path, std::shared_ptr<jet::Database> database);
+    // The platform's: lists the catalog's tables into tables_, checking every table once.
+    void openReader(const ename::data_access::Deadline& deadline);
+    // Checks every listed table, so that a damaged file is refused at the connect, as a file
+    // that cannot be opened is.
+    void checkTables(const ename::data_access::Deadline& deadline);
     std::shared_ptr<RowValues> readStoredRows(std::uint32_t definitionPage,
                                               const jet::CheckedTable& table,
                                               const ename::data_access::Deadline& deadline);
-    std::shared_ptr<RowValues> readThroughLibmdb(MdbTableDef& table,
-                                                 const ename::data_access::Deadline& deadline);
-    // The text of the current row's value of column; bound is the buffer libmdb converted it
-    // into, for the types it converts.
-    QString columnText(const MdbColumn& column, const std::vector<char>& bound);
+    // The platform's: the rows of a table whose column types StoredRows does not decode.
+    std::shared_ptr<RowValues> readOtherTypes(const QString& tableName,
+                                              const jet::CheckedTable& table,
+                                              const ename::data_access::Deadline& deadline);
 
-    const LibMdb& lib_;
+    const LibMdb* lib_;
     QString path_;
-    // libmdb reads this copy of the file, never the file; a result read from it keeps it alive.
-    // The copy never changes, so a table checked at the connect is not checked again at every
-    // query.
+    // The readers read this copy of the file, never the file; a result read from it keeps it
+    // alive. The copy never changes, so a table checked at the connect is not checked again at
+    // every query.
     std::shared_ptr<jet::Database> database_;
-    MdbHandle* handle_ = nullptr;
-    // The catalog's tables as libmdb read them at the connect, in its order: a query finds its
-    // table here, and what the check read of it in database_, without asking libmdb again.
-    struct CatalogTable {
-        std::string name; // as libmdb gives it
-        std::uint32_t definitionPage;
-    };
+    std::unique_ptr<ReaderState> reader_;
     std::vector<CatalogTable> tables_;
 };
 

@@ -22,4 +22,9 @@ void failDamagedFile(const QString& path) {
     failInProvider(QStringLiteral("“%1”不是有效的数据库文件").arg(shownPath(path)));
 }
 
+void failIfPassed(const Deadline& deadline, const QString& message) {
+    if (deadline.passed())
+        failInProvider(message, kTimeoutExpired);
+}
+
 } // namespace ename::data_access

@@ -3,6 +3,8 @@
 // The provider's failures as the engine reports them: its message (without a full stop, which
 // the error box adds, as it does to the engine's), its code and its source.
 
+#include "data_access/deadline.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -22,5 +24,7 @@ QString shownName(const QString& name);
 
 [[noreturn]] void failInProvider(const QString& message, std::int32_t code = kFail);
 [[noreturn]] void failDamagedFile(const QString& path);
+// The time-out error with message once deadline has passed.
+void failIfPassed(const Deadline& deadline, const QString& message);
 
 } // namespace ename::data_access

@@ -6,6 +6,7 @@
 #include "tools/check_command.h"
 #include "tools/command_line.h"
 #include "tools/file_size_limit.h"
+#include "tools/program_arguments.h"
 #include "tools/read_commands.h"
 #include "tools/standard_descriptors.h"
 #include "tools/standard_output.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     enamedb::takeClosedStandardDescriptors();
     enamedb::failWritesPastTheFileSizeLimit();
     const int output = enamedb::takeStandardOutput();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
+        const std::vector<std::string> arguments = enamedb::programArguments(argc, argv);
         enamedb::StandardOutput out(output);
         const int exitCode = run(arguments, out);
         // A command's exit code stands only for output that was written.

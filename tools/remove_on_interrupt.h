@@ -12,13 +12,15 @@
 // is made unnamed where the file system allows (base/temporary_file.h), so that it ends with the
 // process; the handler covers the file systems that do not, and the moment in which the whole
 // file has its temporary name before it is renamed.
+//
+// On Windows (remove_on_interrupt_windows.cpp) the temporary file is pending deletion until it is
+// renamed (base/replacing_file_windows.cpp), so the system removes it whatever ends the process:
+// there is nothing for a handler to remove there.
 
 #include "base/replacing_file.h"
 
-#include <signal.h>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace enamedb {
 
@@ -38,7 +40,9 @@ public:
     void forget();
 
 private:
-    std::vector<std::pair<int, struct sigaction>> previous_;
+    // The platform's: what it put in place, and what it found there before.
+    struct Installed;
+    std::unique_ptr<Installed> installed_;
 };
 
 } // namespace enamedb

@@ -4,12 +4,12 @@
 #include "base/quoted_input.h"
 #include "base/unicode.h"
 #include "jet/jet_table_model.h"
+#include "tools/input_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
@@ -193,7 +193,7 @@ TsvFile readTsvFile(const std::filesystem::path& path) {
         return TsvError("cannot read " + name + ": " + std::strerror(errno));
     };
     // Any readable file but a folder: a pipe such as the shell's <(...) is fine.
-    const base::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const base::FileDescriptor file = openInputFile(path);
     if (!file.isOpen())
         throw cannotRead();
     struct stat status = {};

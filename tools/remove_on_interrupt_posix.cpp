@@ -10,9 +10,12 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace enamedb {
 
@@ -111,7 +114,11 @@ bool isDefault(const struct sigaction& action) {
 
 } // namespace
 
-RemoveOnInterrupt::RemoveOnInterrupt() {
+struct RemoveOnInterrupt::Installed {
+    std::vector<std::pair<int, struct sigaction>> previous;
+};
+
+RemoveOnInterrupt::RemoveOnInterrupt() : installed_(std::make_unique<Installed>()) {
     const sigset_t ending = endingSignals();
     for (int number = 1; number < NSIG; ++number) {
         struct sigaction previous = {};
@@ -122,13 +129,13 @@ RemoveOnInterrupt::RemoveOnInterrupt() {
         action.sa_handler = removeAndEnd;
         action.sa_mask = ending; // one handler at a time in a thread
         if (::sigaction(number, &action, nullptr) == 0)
-            previous_.emplace_back(number, previous);
+            installed_->previous.emplace_back(number, previous);
     }
 }
 
 RemoveOnInterrupt::~RemoveOnInterrupt() {
     forget();
-    for (const auto& [number, previous] : previous_)
+    for (const auto& [number, previous] : installed_->previous)
         ::sigaction(number, &previous, nullptr);
 }
 
